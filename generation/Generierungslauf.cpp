@@ -1,0 +1,66 @@
+#include "Generierungslauf.h"
+
+#include "Feldzahl.h"
+#include "SystemZufall.h"
+#include "TANDateien.h"
+#include "TANZiehung.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tanlisten {
+
+namespace {
+
+// Corrects a number field against its bounds and returns its value: above
+// the upper bound it becomes the upper bound, then below the lower bound
+// (or empty or unreadable) it becomes the lower bound; a text within the
+// bounds stays as typed and is rounded half to even.
+std::int32_t KorrigiereFeld(Fensterschnittstelle& fenster, Feld feld, std::int32_t oben,
+                            std::int32_t unten) {
+    if (const auto wert = LiesFeldzahl(fenster.Feldtext(feld)); wert && *wert > oben)
+        fenster.SetzeFeldtext(feld, std::to_string(oben));
+    if (const auto wert = LiesFeldzahl(fenster.Feldtext(feld)); !wert || *wert < unten)
+        fenster.SetzeFeldtext(feld, std::to_string(unten));
+    // After the two steps the text lies within the bounds; the clamp only
+    // guards the conversion against a window that did not take the new text.
+    const double wert = LiesFeldzahl(fenster.Feldtext(feld)).value_or(unten);
+    return static_cast<std::int32_t>(
+        std::clamp(RundeHalbGerade(wert), static_cast<double>(unten), static_cast<double>(oben)));
+}
+
+std::int16_t Stellenzahl(std::int32_t wert) {
+    std::int16_t stellen = 1;
+    while (wert >= 10) {
+        wert /= 10;
+        ++stellen;
+    }
+    return stellen;
+}
+
+} // namespace
+
+void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand) {
+    zustand.SetAnzahl = KorrigiereFeld(fenster, Feld::AnzahlSets, 99, 1);
+    zustand.TANAnzahl = KorrigiereFeld(fenster, Feld::AnzahlTANs, 99999, 1);
+    zustand.GesamtAnzahl = zustand.SetAnzahl * zustand.TANAnzahl;
+    zustand.TANListe.assign(static_cast<std::size_t>(zustand.GesamtAnzahl), 0);
+    const std::int16_t mindestStellen = Stellenzahl(zustand.GesamtAnzahl) + 1;
+    zustand.TANStellen =
+        static_cast<std::int16_t>(KorrigiereFeld(fenster, Feld::StellenTANs, 9, mindestStellen));
+}
+
+void Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustand, Zufallsquelle& zufall) {
+    fenster.VerbergeStart();
+    KorrigiereEingaben(fenster, zustand);
+    fenster.ZeichneFenster();
+    ZieheTANs(fenster, zustand, zufall);
+    SchreibeTANDateien(fenster, zustand);
+}
+
+void Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustand) {
+    SystemZufall zufall;
+    Generierungslauf(fenster, zustand, zufall);
+}
+
+} // namespace tanlisten

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace tanlisten {
+
+// A file that is written whole or not at all: the bytes go to a temporary
+// file beside the target, which replaces the target only when every write
+// and the close succeeded. A Speicherdatei that is not committed removes its
+// temporary file. On POSIX systems the file is readable and writable by its
+// owner only.
+class Speicherdatei {
+public:
+    explicit Speicherdatei(std::string ziel);
+    ~Speicherdatei();
+
+    Speicherdatei(const Speicherdatei&) = delete;
+    Speicherdatei& operator=(const Speicherdatei&) = delete;
+
+    // Appends the bytes; false once anything has failed.
+    bool Schreibe(std::span<const char> bytes);
+
+    // Closes the file and puts it in place of the target; false on failure.
+    bool Uebernehme();
+
+    bool Fehlerfrei() const { return Grund.empty(); }
+    // The system's reason of the first failure.
+    const std::string& Fehlergrund() const { return Grund; }
+    const std::string& Ziel() const { return ZielPfad; }
+
+private:
+    void Verwerfe();
+    void MerkeFehler(std::string grund);
+
+    std::string ZielPfad;
+    std::string TempPfad;
+    std::string Grund;
+#if defined(_WIN32)
+    void* Handle = nullptr;
+#else
+    int Deskriptor = -1;
+#endif
+    bool Uebernommen = false;
+};
+
+// The system's reason for the last failed call on this thread (errno or
+// GetLastError), as text.
+std::string LetzterSystemfehler();
+
+} // namespace tanlisten

@@ -1,0 +1,125 @@
+#include "TANDateien.h"
+
+#include "Ausgabepfad.h"
+#include "Generierungslauf.h"
+#include "Speicherdatei.h"
+#include "Zaehlertext.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <vector>
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
+namespace tanlisten {
+
+namespace {
+
+// Lines are formatted into a buffer of this size and written in one go.
+constexpr std::size_t PufferBytes = 1 << 20;
+
+constexpr std::array<char, 200> ZifferPaare = [] {
+    std::array<char, 200> paare{};
+    for (int i = 0; i < 100; ++i) {
+        paare[2 * i] = static_cast<char>('0' + i / 10);
+        paare[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return paare;
+}();
+
+// Writes the line of one TAN ("stellen" digits, CR, LF) to ziel.
+void FormatiereZeile(std::uint32_t tan, int stellen, char* ziel) {
+    ziel[stellen] = '\r';
+    ziel[stellen + 1] = '\n';
+    int i = stellen;
+    while (i >= 2) {
+        const std::uint32_t paar = tan % 100;
+        tan /= 100;
+        i -= 2;
+        ziel[i] = ZifferPaare[2 * paar];
+        ziel[i + 1] = ZifferPaare[2 * paar + 1];
+    }
+    if (i == 1)
+        ziel[0] = static_cast<char>('0' + tan % 10);
+}
+
+// Creates the last level of the folder; one that exists already is fine.
+std::optional<Schreibfehler> LegeVerzeichnisAn(const std::string& systempfad) {
+    const std::string name = Verzeichnisname(systempfad);
+    if (name.empty())
+        return std::nullopt;
+#if defined(_WIN32)
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
+                                      static_cast<int>(name.size()), nullptr, 0);
+    if (n <= 0)
+        return Schreibfehler{name, "the path is not valid UTF-8 text"};
+    std::wstring breit(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+                        breit.data(), n);
+    if (CreateDirectoryW(breit.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+        return std::nullopt;
+#else
+    if (::mkdir(name.c_str(), 0777) == 0 || errno == EEXIST)
+        return std::nullopt;
+#endif
+    return Schreibfehler{name, LetzterSystemfehler()};
+}
+
+void Merke(Laufzustand& zustand, std::optional<Schreibfehler> fehler) {
+    if (fehler && std::find(zustand.Fehlerliste.begin(), zustand.Fehlerliste.end(), *fehler) ==
+                      zustand.Fehlerliste.end())
+        zustand.Fehlerliste.push_back(std::move(*fehler));
+}
+
+} // namespace
+
+std::string SetDateiname(int set) {
+    std::string name = "TANSet00.TAN";
+    name[6] = static_cast<char>('0' + set / 10 % 10);
+    name[7] = static_cast<char>('0' + set % 10);
+    return name;
+}
+
+std::optional<Schreibfehler> SchreibeTANDatei(const std::string& pfad,
+                                              std::span<const std::int32_t> tans, int stellen) {
+    Speicherdatei datei(pfad);
+    const auto zeile = static_cast<std::size_t>(stellen) + 2;
+    const std::size_t proPuffer = PufferBytes / zeile;
+    std::vector<char> puffer(std::min(proPuffer, std::max<std::size_t>(tans.size(), 1)) * zeile);
+    while (!tans.empty() && datei.Fehlerfrei()) {
+        const std::size_t anzahl = std::min(proPuffer, tans.size());
+        char* ziel = puffer.data();
+        for (std::size_t i = 0; i < anzahl; ++i, ziel += zeile)
+            FormatiereZeile(static_cast<std::uint32_t>(tans[i]), stellen, ziel);
+        datei.Schreibe({puffer.data(), anzahl * zeile});
+        tans = tans.subspan(anzahl);
+    }
+    if (datei.Uebernehme())
+        return std::nullopt;
+    return Schreibfehler{pfad, datei.Fehlergrund()};
+}
+
+void SchreibeTANDateien(Fensterschnittstelle& fenster, Laufzustand& zustand) {
+    const std::span<const std::int32_t> liste(zustand.TANListe);
+    const auto proSet = static_cast<std::size_t>(zustand.TANAnzahl);
+    Zaehlertext status(StatusSchreiben);
+    std::string pfad = Systempfad(Ausgabepfad(fenster.Feldtext(Feld::Verzeichnis)));
+    for (int set = 1; set <= zustand.SetAnzahl; ++set) {
+        fenster.SetzeStatus(status.Weiter());
+        pfad = Systempfad(Ausgabepfad(fenster.Feldtext(Feld::Verzeichnis)));
+        Merke(zustand, LegeVerzeichnisAn(pfad));
+        const auto anfang = static_cast<std::size_t>(set - 1) * proSet;
+        Merke(zustand, SchreibeTANDatei(pfad + SetDateiname(set), liste.subspan(anfang, proSet),
+                                        zustand.TANStellen));
+    }
+    Merke(zustand, SchreibeTANDatei(pfad + std::string(AlleDateiname), liste, zustand.TANStellen));
+    fenster.SetzeStatus(zustand.Fehlerliste.empty() ? StatusFertig : StatusFehler);
+}
+
+} // namespace tanlisten

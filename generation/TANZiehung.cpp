@@ -1,0 +1,40 @@
+#include "TANZiehung.h"
+
+#include "TANMenge.h"
+#include "Zaehlertext.h"
+
+#include <stdexcept>
+
+namespace tanlisten {
+
+std::int32_t KleinsteTAN(int stellen) {
+    if (stellen < 2 || stellen > 9)
+        throw std::out_of_range("TAN digit count must be 2 to 9");
+    std::int32_t wert = 1;
+    for (int i = 1; i < stellen; ++i)
+        wert *= 10;
+    return wert;
+}
+
+std::int32_t GroessteTAN(int stellen) { return KleinsteTAN(stellen) * 10 - 2; }
+
+void ZieheTANs(Fensterschnittstelle& fenster, Laufzustand& zustand, Zufallsquelle& zufall) {
+    const auto unten = static_cast<std::uint32_t>(KleinsteTAN(zustand.TANStellen));
+    const auto oben = static_cast<std::uint32_t>(GroessteTAN(zustand.TANStellen));
+    const std::uint32_t spanne = oben - unten + 1;
+    if (zustand.TANListe.size() > spanne)
+        throw std::invalid_argument("more TANs asked for than the digit count allows");
+
+    TANMenge gezogen(unten, oben);
+    Zaehlertext status(StatusZiehung);
+    for (auto& tan : zustand.TANListe) {
+        fenster.SetzeStatus(status.Weiter());
+        std::uint32_t kandidat;
+        do {
+            kandidat = unten + zufall.ZahlUnter(spanne);
+        } while (!gezogen.Einfuegen(kandidat));
+        tan = static_cast<std::int32_t>(kandidat);
+    }
+}
+
+} // namespace tanlisten
