@@ -1,0 +1,88 @@
+#include "Konsolenprogramm.h"
+
+#include "Generierungslauf.h"
+#include "Konsolenfenster.h"
+#include "Laufzustand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <utility>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace tanlisten {
+
+namespace {
+
+bool MeldungenAnTerminal()
+{
+#if defined(_WIN32)
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+} // namespace
+
+int Konsolenprogramm(int argc, const char* const* argv)
+{
+    // The window's initial texts are the defaults.
+    Konsolenfenster::Eingaben eingaben{"1", "100", "6", "C:\\TAN\\"};
+
+    CLI::App app{"Draws sets of random, pairwise distinct TANs and writes them as text files\n"
+                 "TANSet01.TAN, TANSet02.TAN, ... and TAN_Alle.TAN, like the tanlisten window.\n"
+                 "Values are taken as typed into the window's fields and corrected the same way;\n"
+                 "every correction is reported on stderr.",
+                 "tanlisten-cli"};
+    app.footer("Exit status: 0 when every file was written, 1 when a file could not be\n"
+               "written (each failed path is listed on stderr), 2 for a usage error.");
+    app.set_version_flag("--version", std::string("tanlisten-cli ") + TANLISTEN_VERSION);
+    app.add_option("--sets", eingaben.AnzahlSets, "Number of sets (1 to 99)")
+        ->type_name("TEXT")
+        ->capture_default_str();
+    app.add_option("--tans", eingaben.AnzahlTANs, "TANs per set (1 to 99999)")
+        ->type_name("TEXT")
+        ->capture_default_str();
+    app.add_option("--digits", eingaben.StellenTANs,
+                   "Digits per TAN (up to 9; at least one more than the total has)")
+        ->type_name("TEXT")
+        ->capture_default_str();
+    app.add_option("--dir", eingaben.Verzeichnis,
+                   "Output folder; \\ counts as /, a leading C: stands for $HOME")
+        ->type_name("TEXT")
+        ->capture_default_str();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& fehler) {
+        // --help and --version end here with status 0.
+        return app.exit(fehler) == 0 ? AusgangAllesGeschrieben : AusgangAufruffehler;
+    }
+
+    // Past a file size limit a write should fail and be reported like any
+    // other, not end the program.
+#if defined(SIGXFSZ)
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+
+    try {
+        Konsolenfenster fenster(std::move(eingaben), stderr, MeldungenAnTerminal());
+        Laufzustand zustand;
+        Generierungslauf(fenster, zustand);
+        return fenster.Abschluss(zustand);
+    } catch (const std::exception& fehler) {
+        std::fprintf(stderr, "tanlisten-cli: %s\n", fehler.what());
+        return AusgangSchreibfehler;
+    }
+}
+
+} // namespace tanlisten

@@ -1,0 +1,6 @@
+#include "Konsolenprogramm.h"
+
+int main(int argc, char** argv)
+{
+    return tanlisten::Konsolenprogramm(argc, argv);
+}
