@@ -1,0 +1,248 @@
+#include "AufzeichnendesFenster.h"
+#include "Ausgabepfad.h"
+#include "Generierungslauf.h"
+#include "TANDateien.h"
+#include "TempVerzeichnis.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#if !defined(_WIN32)
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
+namespace tanlisten::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three sets of four six-digit TANs, as the draw would leave them.
+Laufzustand DreiSetsZuVier() {
+    Laufzustand zustand;
+    zustand.SetAnzahl = 3;
+    zustand.TANAnzahl = 4;
+    zustand.GesamtAnzahl = 12;
+    zustand.TANStellen = 6;
+    zustand.TANListe = {100000, 999998, 512345, 100001, 234567, 345678,
+                        456789, 567890, 678901, 789012, 890123, 901234};
+    return zustand;
+}
+
+std::string Zeilen(std::initializer_list<const char*> tans) {
+    std::string text;
+    for (const char* tan : tans)
+        text += std::string(tan) + "\r\n";
+    return text;
+}
+
+std::vector<std::string> DateienIn(const fs::path& ordner) {
+    std::vector<std::string> namen;
+    for (const auto& eintrag : fs::directory_iterator(ordner))
+        namen.push_back(eintrag.path().filename().string());
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+class TANDateienTest : public ::testing::Test {
+protected:
+    // Writes the files of "zustand" into "verzeichnis" through a recording window.
+    void Schreibe(const std::string& verzeichnis) {
+        AufzeichnendesFenster fenster("", "", "", verzeichnis);
+        SchreibeTANDateien(fenster, zustand);
+        status = fenster.Status;
+    }
+
+    TempVerzeichnis temp;
+    Laufzustand zustand = DreiSetsZuVier();
+    std::vector<std::string> status;
+};
+
+TEST_F(TANDateienTest, JedesSetUndAlleTANsZeilenweiseMitCRLF) {
+    const fs::path ordner = temp.Ort() / "Listen";
+
+    Schreibe(ordner.string()); // no closing separator, created one level deep
+
+    const auto set1 = Zeilen({"100000", "999998", "512345", "100001"});
+    const auto set2 = Zeilen({"234567", "345678", "456789", "567890"});
+    const auto set3 = Zeilen({"678901", "789012", "890123", "901234"});
+    EXPECT_EQ(LiesDatei(ordner / "TANSet01.TAN"), set1);
+    EXPECT_EQ(LiesDatei(ordner / "TANSet02.TAN"), set2);
+    EXPECT_EQ(LiesDatei(ordner / "TANSet03.TAN"), set3);
+    EXPECT_EQ(LiesDatei(ordner / "TAN_Alle.TAN"), set1 + set2 + set3);
+    EXPECT_EQ(DateienIn(ordner), (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN",
+                                                           "TANSet03.TAN", "TAN_Alle.TAN"}));
+    EXPECT_EQ(status, (std::vector<std::string>{"Schreibe Set 1", "Schreibe Set 2",
+                                                "Schreibe Set 3", "  Fertig!"}));
+    EXPECT_TRUE(zustand.Fehlerliste.empty());
+}
+
+TEST_F(TANDateienTest, BestehenderOrdnerWirdBenutztAlteDateienUeberschriebenOderBelassen) {
+    const fs::path ordner = temp.Ort() / "Listen";
+    fs::create_directory(ordner);
+    SchreibeDatei(ordner / "TANSet01.TAN", "alter Inhalt, viel laenger als die neuen Zeilen\r\n");
+    SchreibeDatei(ordner / "TANSet05.TAN", "von einem frueheren Lauf\r\n");
+    zustand.SetAnzahl = 1;
+
+    Schreibe("  " + ordner.string() + "/  "); // spaces around are dropped
+
+    EXPECT_EQ(LiesDatei(ordner / "TANSet01.TAN"), Zeilen({"100000", "999998", "512345", "100001"}));
+    EXPECT_EQ(LiesDatei(ordner / "TANSet05.TAN"), "von einem frueheren Lauf\r\n");
+    EXPECT_EQ(status.back(), "  Fertig!");
+}
+
+TEST(SetDateiname, ZweistelligMitFuehrenderNull) {
+    EXPECT_EQ(SetDateiname(1), "TANSet01.TAN");
+    EXPECT_EQ(SetDateiname(9), "TANSet09.TAN");
+    EXPECT_EQ(SetDateiname(12), "TANSet12.TAN");
+    EXPECT_EQ(SetDateiname(99), "TANSet99.TAN");
+}
+
+TEST(Ausgabepfad, OhneRandleerzeichenMitSchliessendemBackslash) {
+    const std::pair<std::string, std::string> faelle[] = {
+        {"C:\\TAN\\", "C:\\TAN\\"},   {"D:\\Listen", "D:\\Listen\\"},
+        {"  D:\\Listen  ", "D:\\Listen\\"}, {"", "\\"}, {"   ", "\\"},
+        {"/tmp/x/", "/tmp/x/\\"}};
+    for (const auto& [text, erwartet] : faelle)
+        EXPECT_EQ(Ausgabepfad(text), erwartet) << "'" << text << "'";
+}
+
+// ---- Failures: the run goes on, the status says so, nothing half-written ----
+
+TEST_F(TANDateienTest, FehlenderElternordnerGibtFehlerstatusUndSchreibtNichts) {
+    const fs::path ordner = temp.Ort() / "fehlt" / "Listen";
+
+    Schreibe(ordner.string());
+
+    EXPECT_FALSE(fs::exists(temp.Ort() / "fehlt"));
+    EXPECT_EQ(status, (std::vector<std::string>{"Schreibe Set 1", "Schreibe Set 2",
+                                                "Schreibe Set 3", "  Fehler beim Schreiben!"}));
+    // The folder once, then every file, each with the system's reason.
+    ASSERT_EQ(zustand.Fehlerliste.size(), 5u);
+    EXPECT_EQ(zustand.Fehlerliste[0].Pfad, ordner.string());
+    EXPECT_EQ(zustand.Fehlerliste[1].Pfad, (ordner / "TANSet01.TAN").string());
+    EXPECT_EQ(zustand.Fehlerliste[4].Pfad, (ordner / "TAN_Alle.TAN").string());
+    for (const auto& fehler : zustand.Fehlerliste)
+        EXPECT_FALSE(fehler.Grund.empty()) << fehler.Pfad;
+}
+
+TEST_F(TANDateienTest, ElternpfadIstEineDateiGibtFehlerstatus) {
+    SchreibeDatei(temp.Ort() / "datei", "kein Ordner");
+
+    Schreibe((temp.Ort() / "datei" / "Listen").string());
+
+    EXPECT_EQ(status.back(), "  Fehler beim Schreiben!");
+    EXPECT_EQ(zustand.Fehlerliste.size(), 5u);
+    EXPECT_EQ(LiesDatei(temp.Ort() / "datei"), "kein Ordner");
+}
+
+TEST_F(TANDateienTest, ZielnameIstEinOrdnerNurDieseDateiFehltDieAnderenKommen) {
+    fs::create_directories(temp.Ort() / "TANSet02.TAN");
+
+    Schreibe(temp.Text());
+
+    EXPECT_EQ(status.back(), "  Fehler beim Schreiben!");
+    ASSERT_EQ(zustand.Fehlerliste.size(), 1u);
+    EXPECT_EQ(zustand.Fehlerliste[0].Pfad, (temp.Ort() / "TANSet02.TAN").string());
+    EXPECT_TRUE(fs::is_directory(temp.Ort() / "TANSet02.TAN"));
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet03.TAN").size(), 4u * 8u);
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN").size(), 12u * 8u);
+    // No temporary file is left behind.
+    EXPECT_EQ(DateienIn(temp.Ort()), (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN",
+                                                               "TANSet03.TAN", "TAN_Alle.TAN"}));
+}
+
+#if !defined(_WIN32)
+
+// Lowers the largest file this process may write, as a full disk would stop it.
+class Dateigrenze {
+public:
+    explicit Dateigrenze(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &Vorher);
+        rlimit grenze = Vorher;
+        grenze.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &grenze);
+    }
+    ~Dateigrenze() { setrlimit(RLIMIT_FSIZE, &Vorher); }
+
+private:
+    rlimit Vorher{};
+};
+
+TEST_F(TANDateienTest, VolleDateiLaesstDieAlteDateiUnversehrt) {
+    const std::string alt = Zeilen({"111111", "222222"});
+    SchreibeDatei(temp.Ort() / "TAN_Alle.TAN", alt);
+    {
+        // The set files (32 bytes) fit, the file with all TANs (96 bytes) does not.
+        Dateigrenze grenze(40);
+        Schreibe(temp.Text());
+    }
+
+    EXPECT_EQ(status.back(), "  Fehler beim Schreiben!");
+    ASSERT_EQ(zustand.Fehlerliste.size(), 1u);
+    EXPECT_EQ(zustand.Fehlerliste[0].Pfad, (temp.Ort() / "TAN_Alle.TAN").string());
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), alt);
+    EXPECT_EQ(DateienIn(temp.Ort()), (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN",
+                                                               "TANSet03.TAN", "TAN_Alle.TAN"}));
+}
+
+TEST_F(TANDateienTest, DateienGehoerenNurDemEigentuemer) {
+    SchreibeDatei(temp.Ort() / "TANSet01.TAN", "alt\r\n");
+    fs::permissions(temp.Ort() / "TANSet01.TAN", fs::perms(0644));
+    const mode_t vorher = umask(0);
+
+    Schreibe(temp.Text());
+
+    umask(vorher);
+    for (const char* name : {"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"}) {
+        struct stat info {};
+        ASSERT_EQ(stat((temp.Ort() / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
+}
+
+// Restores an environment variable when the test ends.
+class Umgebung {
+public:
+    Umgebung(const char* name, const char* wert) : Name(name) {
+        if (const char* alt = std::getenv(name))
+            Alt = alt;
+        setenv(name, wert, 1);
+    }
+    ~Umgebung() {
+        if (Alt)
+            setenv(Name, Alt->c_str(), 1);
+        else
+            unsetenv(Name);
+    }
+
+private:
+    const char* Name;
+    std::optional<std::string> Alt;
+};
+
+TEST(Systempfad, BackslashTrenntLaufwerkStehtFuerHeimordner) {
+    Umgebung heim("HOME", "/home/nutzer/");
+    const std::pair<std::string, std::string> faelle[] = {
+        {"C:\\TAN\\", "/home/nutzer/TAN/"}, {"d:\\Listen\\", "/home/nutzer/Listen/"},
+        {"C:\\", "/home/nutzer/"},          {"C:TAN\\", "/home/nutzer/TAN/"},
+        {"\\", "/"},                         {"/tmp/x/\\", "/tmp/x//"},
+        {"rel\\ordner\\", "rel/ordner/"},    {"1:\\x\\", "1:/x/"}};
+    for (const auto& [pfad, erwartet] : faelle)
+        EXPECT_EQ(Systempfad(pfad), erwartet) << pfad;
+}
+
+TEST(Verzeichnisname, OhneSchliessendeTrenner) {
+    EXPECT_EQ(Verzeichnisname("/home/nutzer/TAN/"), "/home/nutzer/TAN");
+    EXPECT_EQ(Verzeichnisname("/tmp/x//"), "/tmp/x");
+    EXPECT_EQ(Verzeichnisname("/"), "");
+}
+
+#endif
+
+} // namespace
+} // namespace tanlisten::test

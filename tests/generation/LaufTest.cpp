@@ -1,0 +1,105 @@
+#include "AufzeichnendesFenster.h"
+#include "Generierungslauf.h"
+#include "SkriptZufall.h"
+#include "TempVerzeichnis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace tanlisten::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> TeileZeilen(const std::string& inhalt) {
+    std::vector<std::string> zeilen;
+    std::size_t anfang = 0;
+    for (auto ende = inhalt.find("\r\n"); ende != std::string::npos;
+         anfang = ende + 2, ende = inhalt.find("\r\n", anfang))
+        zeilen.push_back(inhalt.substr(anfang, ende - anfang));
+    EXPECT_EQ(anfang, inhalt.size()) << "the last line must end with CR LF";
+    return zeilen;
+}
+
+TEST(Generierungslauf, VoreinstellungenEinSetMitHundertSechsstelligenTANs) {
+    TempVerzeichnis temp;
+    AufzeichnendesFenster fenster("1", "100", "6", temp.Text() + "\\TAN\\");
+    Laufzustand zustand;
+
+    Generierungslauf(fenster, zustand);
+
+    // Nothing to correct, the window repainted before the draw.
+    EXPECT_EQ(fenster.Aufrufe.front(), "verberge Start");
+    EXPECT_EQ(std::count_if(fenster.Aufrufe.begin(), fenster.Aufrufe.end(),
+                            [](const std::string& a) { return a.rfind("setze", 0) == 0; }),
+              0);
+    const auto zeichne = std::find(fenster.Aufrufe.begin(), fenster.Aufrufe.end(), "zeichne Fenster");
+    const auto ersterStatus =
+        std::find(fenster.Aufrufe.begin(), fenster.Aufrufe.end(), "status Erzeuge TAN 1");
+    EXPECT_LT(zeichne, ersterStatus);
+    EXPECT_EQ(zustand.GesamtAnzahl, 100);
+    EXPECT_EQ(zustand.TANStellen, 6);
+
+    std::vector<std::string> erwartet;
+    for (int i = 1; i <= 100; ++i)
+        erwartet.push_back("Erzeuge TAN " + std::to_string(i));
+    erwartet.push_back("Schreibe Set 1");
+    erwartet.push_back("  Fertig!");
+    EXPECT_EQ(fenster.Status, erwartet);
+
+    const fs::path ordner = temp.Ort() / "TAN";
+    const auto set = LiesDatei(ordner / "TANSet01.TAN");
+    EXPECT_EQ(LiesDatei(ordner / "TAN_Alle.TAN"), set);
+    const auto zeilen = TeileZeilen(set);
+    ASSERT_EQ(zeilen.size(), 100u);
+    std::set<std::string> verschieden(zeilen.begin(), zeilen.end());
+    EXPECT_EQ(verschieden.size(), 100u);
+    for (std::size_t i = 0; i < zeilen.size(); ++i) {
+        EXPECT_EQ(zeilen[i], std::to_string(zustand.TANListe[i]));
+        EXPECT_GE(zustand.TANListe[i], 100000);
+        EXPECT_LE(zustand.TANListe[i], 999998);
+    }
+}
+
+#if !defined(_WIN32)
+TEST(Generierungslauf, LaufwerkImVerzeichnisStehtFuerDenHeimordner) {
+    TempVerzeichnis heim;
+    const char* altesHeim = std::getenv("HOME");
+    const std::string gemerkt = altesHeim ? altesHeim : "";
+    setenv("HOME", heim.Text().c_str(), 1);
+    AufzeichnendesFenster fenster("1", "100", "6", "C:\\TAN\\");
+    Laufzustand zustand;
+
+    Generierungslauf(fenster, zustand);
+
+    if (altesHeim)
+        setenv("HOME", gemerkt.c_str(), 1);
+    else
+        unsetenv("HOME");
+    EXPECT_EQ(fenster.Status.back(), "  Fertig!");
+    EXPECT_EQ(LiesDatei(heim.Ort() / "TAN" / "TANSet01.TAN").size(), 100u * 8u);
+}
+#endif
+
+TEST(Generierungslauf, KorrigierteFelderSetsAusDerListeInZiehungsreihenfolge) {
+    TempVerzeichnis temp;
+    // 3 sets of 4 TANs need at least three digits: "1" becomes "3".
+    AufzeichnendesFenster fenster("3", "4", "1", temp.Text());
+    Laufzustand zustand;
+    SkriptZufall zufall({100, 101, 100, 998, 102, 103, 104, 105, 106, 107, 108, 109, 110}, 100);
+
+    Generierungslauf(fenster, zustand, zufall);
+
+    EXPECT_EQ(fenster.Texte[Feld::StellenTANs], "3");
+    EXPECT_EQ(fenster.Status.back(), "  Fertig!");
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet01.TAN"), "100\r\n101\r\n998\r\n102\r\n");
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet02.TAN"), "103\r\n104\r\n105\r\n106\r\n");
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet03.TAN"), "107\r\n108\r\n109\r\n110\r\n");
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"),
+              "100\r\n101\r\n998\r\n102\r\n103\r\n104\r\n105\r\n106\r\n107\r\n108\r\n109\r\n110\r\n");
+}
+
+} // namespace
+} // namespace tanlisten::test

@@ -1,0 +1,140 @@
+#include "AufzeichnendesFenster.h"
+#include "SkriptZufall.h"
+#include "SystemZufall.h"
+#include "TANZiehung.h"
+#include "Zaehlertext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+namespace tanlisten::test {
+namespace {
+
+Laufzustand ZustandFuer(std::int32_t gesamt, std::int16_t stellen) {
+    Laufzustand zustand;
+    zustand.SetAnzahl = 1;
+    zustand.TANAnzahl = gesamt;
+    zustand.GesamtAnzahl = gesamt;
+    zustand.TANStellen = stellen;
+    zustand.TANListe.assign(static_cast<std::size_t>(gesamt), 0);
+    return zustand;
+}
+
+std::vector<std::string> ErwarteteZaehler(std::string_view text, int anzahl) {
+    std::vector<std::string> texte;
+    for (int i = 1; i <= anzahl; ++i)
+        texte.push_back(std::string(text) + " " + std::to_string(i));
+    return texte;
+}
+
+// ---- The real draw, for every digit count --------------------------------
+
+class ZiehungStellenTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ZiehungStellenTest, JedeTANImBereichMitGenauNStellenUndKeineDoppelt) {
+    const int stellen = GetParam();
+    const std::int32_t unten = KleinsteTAN(stellen);
+    const std::int32_t oben = GroessteTAN(stellen);
+    // Two and three digits: draw the whole range, so both ends must appear.
+    const std::int32_t gesamt = std::min(oben - unten + 1, 20000);
+    auto zustand = ZustandFuer(gesamt, static_cast<std::int16_t>(stellen));
+    AufzeichnendesFenster fenster("", "", "", "");
+    SystemZufall zufall;
+
+    ZieheTANs(fenster, zustand, zufall);
+
+    std::set<std::int32_t> verschieden(zustand.TANListe.begin(), zustand.TANListe.end());
+    EXPECT_EQ(verschieden.size(), zustand.TANListe.size());
+    EXPECT_GE(*verschieden.begin(), unten);
+    EXPECT_LE(*verschieden.rbegin(), oben);
+    for (const auto tan : zustand.TANListe)
+        ASSERT_EQ(std::to_string(tan).size(), static_cast<std::size_t>(stellen)) << tan;
+    if (gesamt == oben - unten + 1) {
+        EXPECT_EQ(*verschieden.begin(), unten);
+        EXPECT_EQ(*verschieden.rbegin(), oben);
+    }
+    EXPECT_EQ(fenster.Status, ErwarteteZaehler("Erzeuge TAN", gesamt));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stellen, ZiehungStellenTest, ::testing::Range(2, 10));
+
+TEST(TANBereich, GrenzenJeStellenzahl) {
+    EXPECT_EQ(KleinsteTAN(2), 10);
+    EXPECT_EQ(GroessteTAN(2), 98);
+    EXPECT_EQ(KleinsteTAN(6), 100000);
+    EXPECT_EQ(GroessteTAN(6), 999998);
+    EXPECT_EQ(KleinsteTAN(9), 100000000);
+    EXPECT_EQ(GroessteTAN(9), 999999998);
+    EXPECT_THROW(KleinsteTAN(1), std::out_of_range);
+    EXPECT_THROW(KleinsteTAN(10), std::out_of_range);
+}
+
+// ---- Repeats, with a scripted source ---------------------------------------
+
+TEST(ZiehungWiederholung, ErsteZiehungGiltWiederholungWirdNeuGezogenOhneStatus) {
+    auto zustand = ZustandFuer(4, 2);
+    AufzeichnendesFenster fenster("", "", "", "");
+    SkriptZufall zufall({15, 20, 15, 20, 15, 98, 10}, 10);
+
+    ZieheTANs(fenster, zustand, zufall);
+
+    EXPECT_EQ(zustand.TANListe, (std::vector<std::int32_t>{15, 20, 98, 10}));
+    EXPECT_EQ(zufall.Verbraucht(), 7u);
+    EXPECT_EQ(fenster.Status, ErwarteteZaehler("Erzeuge TAN", 4));
+}
+
+TEST(ZiehungWiederholung, EinzelneTANZeigtEinenStatus) {
+    auto zustand = ZustandFuer(1, 6);
+    AufzeichnendesFenster fenster("", "", "", "");
+    SkriptZufall zufall({999998}, 100000);
+
+    ZieheTANs(fenster, zustand, zufall);
+
+    EXPECT_EQ(zustand.TANListe, std::vector<std::int32_t>{999998});
+    EXPECT_EQ(fenster.Aufrufe, std::vector<std::string>{"status Erzeuge TAN 1"});
+}
+
+// ---- The system's random source ---------------------------------------------
+
+TEST(SystemZufall, ZahlenBleibenUnterDerGrenze) {
+    SystemZufall zufall;
+    for (const std::uint32_t grenze : {1u, 2u, 3u, 89u, 899999999u, 0x80000001u, 0xFFFFFFFFu}) {
+        std::uint32_t groesste = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const auto wert = zufall.ZahlUnter(grenze);
+            ASSERT_LT(wert, grenze);
+            groesste = std::max(groesste, wert);
+        }
+        if (grenze > 1) {
+            EXPECT_GT(groesste, 0u) << grenze;
+        }
+    }
+}
+
+TEST(SystemZufall, ZweiQuellenZurSelbenZeitLiefernVerschiedeneFolgen) {
+    SystemZufall a;
+    SystemZufall b;
+    std::vector<std::uint32_t> folgeA(8), folgeB(8);
+    for (std::size_t i = 0; i < folgeA.size(); ++i) {
+        folgeA[i] = a.Wort();
+        folgeB[i] = b.Wort();
+    }
+    EXPECT_NE(folgeA, folgeB);
+}
+
+// ---- The counter texts of the status line -----------------------------------
+
+TEST(Zaehlertext, ZaehltOhneLuckeUeberStellengrenzen) {
+    Zaehlertext text("Schreibe Set");
+    for (int i = 1; i <= 10001; ++i) {
+        const auto erwartet = "Schreibe Set " + std::to_string(i);
+        ASSERT_EQ(text.Weiter(), erwartet);
+    }
+    EXPECT_EQ(text.Text(), "Schreibe Set 10001");
+}
+
+} // namespace
+} // namespace tanlisten::test
