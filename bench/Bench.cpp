@@ -1,0 +1,167 @@
+// Times the largest run (99 sets of 99999 TANs, 8 and 9 digits) without a
+// window, beside a plain sequential write of the same number of bytes in
+// 1 MiB blocks into the same folder, and reports each one's peak memory.
+//
+//   tanlisten-bench [--dir FOLDER] [--repeat N]
+//
+// Every measurement runs in a process of its own, so that its peak resident
+// memory is its own.
+
+#include "Generierungslauf.h"
+#include "StillesFenster.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tanlisten;
+using tanlisten::bench::StillesFenster;
+
+constexpr int Sets = 99;
+constexpr int TANs = 99999;
+
+struct Messung {
+    double Sekunden = 0;
+    long SpitzeKiB = 0;
+};
+
+// Bytes the largest run writes: every TAN twice (set file and TAN_Alle.TAN).
+std::size_t LaufBytes(int stellen) {
+    return 2ull * Sets * TANs * static_cast<std::size_t>(stellen + 2);
+}
+
+void LeereOrdner(const fs::path& ordner) {
+    for (const auto& eintrag : fs::directory_iterator(ordner))
+        fs::remove_all(eintrag.path());
+}
+
+// Runs fn in a child process; returns its wall time and peak resident memory.
+template <typename Fn> Messung ImKindprozess(Fn fn) {
+    int rohr[2];
+    if (pipe(rohr) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const pid_t kind = fork();
+    if (kind == 0) {
+        close(rohr[0]);
+        const auto anfang = std::chrono::steady_clock::now();
+        const bool gut = fn();
+        Messung m;
+        m.Sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+        rusage nutzung{};
+        getrusage(RUSAGE_SELF, &nutzung);
+        m.SpitzeKiB = nutzung.ru_maxrss;
+        if (write(rohr[1], &m, sizeof m) != sizeof m)
+            _exit(3);
+        _exit(gut ? 0 : 2);
+    }
+    close(rohr[1]);
+    Messung m;
+    const bool gelesen = read(rohr[0], &m, sizeof m) == sizeof m;
+    close(rohr[0]);
+    int status = 0;
+    waitpid(kind, &status, 0);
+    if (!gelesen || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "measurement failed (status %d)\n", status);
+        std::exit(1);
+    }
+    return m;
+}
+
+// What `dd bs=1M` does: the same number of bytes in 1 MiB blocks, one file.
+bool SchreibeBloecke(const fs::path& datei, std::size_t bytes) {
+    std::vector<char> block(1 << 20, '7');
+    const int fd = open(datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    while (bytes > 0) {
+        const std::size_t n = std::min(bytes, block.size());
+        if (write(fd, block.data(), n) != static_cast<ssize_t>(n))
+            return false;
+        bytes -= n;
+    }
+    return close(fd) == 0;
+}
+
+bool GroessterLauf(const fs::path& ordner, int stellen) {
+    StillesFenster fenster(std::to_string(Sets), std::to_string(TANs), std::to_string(stellen),
+                           ordner.string());
+    Laufzustand zustand;
+    Generierungslauf(fenster, zustand);
+    return fenster.LetzterStatus() == StatusFertig && zustand.TANStellen == stellen;
+}
+
+double Median(std::vector<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path basis = fs::temp_directory_path();
+    int wiederholungen = 3;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--dir" && i + 1 < argc)
+            basis = argv[++i];
+        else if (arg == "--repeat" && i + 1 < argc)
+            wiederholungen = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: %s [--dir FOLDER] [--repeat N]\n", argv[0]);
+            return 2;
+        }
+    }
+    const fs::path ordner = basis / ("tanlisten-bench-" + std::to_string(getpid()));
+    fs::create_directories(ordner);
+    std::printf("folder: %s\n", ordner.c_str());
+    std::printf("%-34s %10s %10s %12s\n", "measurement", "median s", "best s", "peak MiB");
+
+    bool allesGut = true;
+    for (const int stellen : {8, 9}) {
+        std::vector<double> dd, lauf;
+        long spitze = 0;
+        for (int r = 0; r < wiederholungen; ++r) {
+            // Side by side: the plain write, then the run, into the same folder.
+            dd.push_back(ImKindprozess([&] {
+                             return SchreibeBloecke(ordner / "dd.bin", LaufBytes(stellen));
+                         }).Sekunden);
+            LeereOrdner(ordner);
+            const Messung m = ImKindprozess([&] { return GroessterLauf(ordner, stellen); });
+            lauf.push_back(m.Sekunden);
+            spitze = std::max(spitze, m.SpitzeKiB);
+            LeereOrdner(ordner);
+        }
+        const double verhaeltnis = Median(lauf) / Median(dd);
+        const double spitzeMiB = static_cast<double>(spitze) / 1024.0;
+        const double grenzeMiB = stellen == 8 ? 80.0 : 180.0;
+        char name[64];
+        std::snprintf(name, sizeof name, "plain write %zu MB, 1 MiB blocks", LaufBytes(stellen) / 1000000);
+        std::printf("%-34s %10.3f %10.3f %12s\n", name, Median(dd),
+                    *std::min_element(dd.begin(), dd.end()), "-");
+        std::snprintf(name, sizeof name, "largest run, %d digits", stellen);
+        std::printf("%-34s %10.3f %10.3f %12.1f\n", name, Median(lauf),
+                    *std::min_element(lauf.begin(), lauf.end()), spitzeMiB);
+        std::printf("  run / plain write: %.2f x%s; peak %.1f MiB (limit %.0f MiB)%s\n",
+                    verhaeltnis, stellen == 8 ? " (target <= 2.5 x)" : "", spitzeMiB, grenzeMiB,
+                    spitzeMiB <= grenzeMiB && (stellen != 8 || verhaeltnis <= 2.5) ? "" : "  OVER");
+        allesGut = allesGut && spitzeMiB <= grenzeMiB && (stellen != 8 || verhaeltnis <= 2.5);
+    }
+    fs::remove_all(ordner);
+    std::printf("%s\n", allesGut ? "all targets met" : "some target missed");
+    return allesGut ? 0 : 1;
+}
