@@ -52,6 +52,9 @@ std::string Hex(const unsigned char* bytes, std::size_t n) {
 }
 #endif
 
+// The system would stop reading the name at a NUL and write another file.
+bool EnthaeltNul(const std::string& pfad) { return pfad.find('\0') != std::string::npos; }
+
 } // namespace
 
 std::string LetzterSystemfehler() {
@@ -70,6 +73,10 @@ void Speicherdatei::MerkeFehler(std::string grund) {
 #if defined(_WIN32)
 
 Speicherdatei::Speicherdatei(std::string ziel) : ZielPfad(std::move(ziel)) {
+    if (EnthaeltNul(ZielPfad)) {
+        MerkeFehler("the path contains a NUL character");
+        return;
+    }
     if (Breit(ZielPfad).empty()) {
         MerkeFehler("the path is not valid UTF-8 text");
         return;
@@ -143,6 +150,10 @@ void Speicherdatei::Verwerfe() {
 #else
 
 Speicherdatei::Speicherdatei(std::string ziel) : ZielPfad(std::move(ziel)) {
+    if (EnthaeltNul(ZielPfad)) {
+        MerkeFehler("the path contains a NUL character");
+        return;
+    }
     std::vector<char> muster(ZielPfad.begin(), ZielPfad.end());
     for (const char c : std::string_view(".tmp-XXXXXX"))
         muster.push_back(c);

@@ -54,6 +54,9 @@ std::optional<Schreibfehler> LegeVerzeichnisAn(const std::string& systempfad) {
     const std::string name = Verzeichnisname(systempfad);
     if (name.empty())
         return std::nullopt;
+    // The system would stop reading the name at a NUL and create another folder.
+    if (name.find('\0') != std::string::npos)
+        return Schreibfehler{name, "the path contains a NUL character"};
 #if defined(_WIN32)
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
                                       static_cast<int>(name.size()), nullptr, 0);
