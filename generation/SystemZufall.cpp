@@ -7,6 +7,10 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <bcrypt.h>
+#elif defined(TANLISTEN_OPENSSL)
+#include <openssl/err.h>
+#include <openssl/rand.h>
+#include <stdexcept>
 #elif defined(__linux__)
 #include <sys/random.h>
 #else
@@ -31,6 +35,19 @@ void SystemZufallsbytes(void* ziel, std::size_t laenge) {
                                     "BCryptGenRandom");
         p += stueck;
         laenge -= stueck;
+    }
+#elif defined(TANLISTEN_OPENSSL)
+    // OpenSSL's generator, seeded and reseeded from the system's: the same
+    // strength at many times the speed of getrandom.
+    while (laenge > 0) {
+        const int stueck = laenge > (1u << 30) ? (1 << 30) : static_cast<int>(laenge);
+        if (RAND_bytes(p, stueck) != 1) {
+            char text[256];
+            ERR_error_string_n(ERR_get_error(), text, sizeof text);
+            throw std::runtime_error(std::string("RAND_bytes: ") + text);
+        }
+        p += stueck;
+        laenge -= static_cast<std::size_t>(stueck);
     }
 #elif defined(__linux__)
     while (laenge > 0) {

@@ -8,10 +8,11 @@
 
 namespace tanlisten {
 
-// Random numbers from the operating system's cryptographically secure
-// generator (getrandom, BCryptGenRandom or arc4random_buf), read in large
-// blocks: one system call per number would cost more than the whole rest of
-// a large run. Bounded numbers by rejection, so every value is equally likely.
+// Random numbers from a cryptographically secure generator: OpenSSL's
+// RAND_bytes where the program is built with OpenSSL (seeded from the
+// system), otherwise the operating system's own (BCryptGenRandom, getrandom
+// or arc4random_buf). Read in large blocks: one system call per number would
+// cost more than the whole rest of a large run. Bounded numbers by rejection, so every value is equally likely.
 class SystemZufall final : public Zufallsquelle {
 public:
     SystemZufall();
@@ -28,8 +29,8 @@ private:
     std::size_t Position;
 };
 
-// Fills the bytes with random bits from the operating system; throws
-// std::system_error when the system cannot deliver them.
+// Fills the bytes with random bits from the generator above; throws when it
+// cannot deliver them.
 void SystemZufallsbytes(void* ziel, std::size_t laenge);
 
 } // namespace tanlisten

@@ -14,16 +14,6 @@ TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben) : Unten(unten), Oben
         throw std::bad_alloc();
 }
 
-bool TANMenge::Einfuegen(std::uint32_t wert) {
-    const std::uint32_t i = wert - Unten;
-    std::uint64_t& wort = Bits[i / 64];
-    const std::uint64_t maske = std::uint64_t{1} << (i % 64);
-    if (wort & maske)
-        return false;
-    wort |= maske;
-    return true;
-}
-
 bool TANMenge::Enthaelt(std::uint32_t wert) const {
     if (wert < Unten || wert > Oben)
         return false;

@@ -15,9 +15,25 @@ public:
     TANMenge(std::uint32_t unten, std::uint32_t oben);
 
     // Adds the value; false when it was in the set already.
-    bool Einfuegen(std::uint32_t wert);
+    bool Einfuegen(std::uint32_t wert) {
+        const std::uint32_t i = wert - Unten;
+        std::uint64_t& wort = Bits[i / 64];
+        const std::uint64_t maske = std::uint64_t{1} << (i % 64);
+        const bool neu = (wort & maske) == 0;
+        wort |= maske;
+        return neu;
+    }
 
     bool Enthaelt(std::uint32_t wert) const;
+
+    // Asks the processor to load the place of a value that is tested soon.
+    void Vorab(std::uint32_t wert) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&Bits[(wert - Unten) / 64], 1);
+#else
+        (void)wert;
+#endif
+    }
 
 private:
     struct Freigabe {

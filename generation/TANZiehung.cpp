@@ -3,6 +3,8 @@
 #include "TANMenge.h"
 #include "Zaehlertext.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace tanlisten {
@@ -27,13 +29,32 @@ void ZieheTANs(Fensterschnittstelle& fenster, Laufzustand& zustand, Zufallsquell
 
     TANMenge gezogen(unten, oben);
     Zaehlertext status(StatusZiehung);
+
+    // Candidates are drawn a few ahead, so that the set can fetch their place
+    // in memory while earlier ones are tested. Never more are drawn ahead than
+    // TANs are still missing: the draw takes exactly the random values it
+    // would take one by one, and the list is the same.
+    constexpr std::size_t Vorlauf = 16;
+    std::array<std::uint32_t, Vorlauf> vorgezogen{};
+    std::size_t vorn = 0;
+    std::size_t wartend = 0;
+    std::size_t fehlend = zustand.TANListe.size();
+
     for (auto& tan : zustand.TANListe) {
         fenster.SetzeStatus(status.Weiter());
         std::uint32_t kandidat;
         do {
-            kandidat = unten + zufall.ZahlUnter(spanne);
+            for (; wartend < std::min(Vorlauf, fehlend); ++wartend) {
+                const std::uint32_t neu = unten + zufall.ZahlUnter(spanne);
+                gezogen.Vorab(neu);
+                vorgezogen[(vorn + wartend) % Vorlauf] = neu;
+            }
+            kandidat = vorgezogen[vorn];
+            vorn = (vorn + 1) % Vorlauf;
+            --wartend;
         } while (!gezogen.Einfuegen(kandidat));
         tan = static_cast<std::int32_t>(kandidat);
+        --fehlend;
     }
 }
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 declare -A gruppe=(
-    [base]="cmake g++ make libgtest-dev"
+    [base]="cmake g++ make pkg-config libgtest-dev libssl-dev"
     [window]="qt6-base-dev libgl-dev fonts-liberation"
     [cli]="libcli11-dev"
     [package]="dpkg-dev file"
