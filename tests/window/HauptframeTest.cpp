@@ -1,0 +1,309 @@
+#include "Hauptframe.h"
+#include "Generierungslauf.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace tanlisten {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder, removed with everything in it.
+class Testordner {
+public:
+    Testordner()
+        : Pfad(fs::temp_directory_path() /
+               ("tanlisten-fenster-" + std::to_string(std::random_device{}()))) {
+        fs::create_directories(Pfad);
+    }
+    ~Testordner() {
+        std::error_code fehler;
+        fs::remove_all(Pfad, fehler);
+    }
+    Testordner(const Testordner&) = delete;
+    Testordner& operator=(const Testordner&) = delete;
+
+    const fs::path Pfad;
+};
+
+std::string Inhalt(const fs::path& datei) {
+    std::ifstream ein(datei, std::ios::binary);
+    std::ostringstream text;
+    text << ein.rdbuf();
+    return text.str();
+}
+
+QString Q(const fs::path& pfad) {
+    return QString::fromStdString(pfad.string());
+}
+
+class HauptframeTest : public ::testing::Test {
+protected:
+    template <class T = QWidget> T* Element(const char* name) {
+        T* element = Fenster.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(element, nullptr) << name;
+        return element;
+    }
+    // The topmost control at the middle of the status line.
+    QWidget* ObenAufStatus() { return Fenster.childAt(Element("Status")->geometry().center()); }
+    void ZeigeAktiv() {
+        Fenster.ZeigeMittig();
+        Fenster.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Fenster));
+    }
+    void Klick() { QTest::mouseClick(Element<QPushButton>("Start"), Qt::LeftButton); }
+    void SetzeFelder(const char* sets, const char* tans, const char* stellen,
+                     const fs::path& ordner) {
+        Element<QLineEdit>("AnzahlSets")->setText(QString::fromLatin1(sets));
+        Element<QLineEdit>("AnzahlTANs")->setText(QString::fromLatin1(tans));
+        Element<QLineEdit>("StellenTANs")->setText(QString::fromLatin1(stellen));
+        Element<QLineEdit>("Verzeichnis")->setText(Q(ordner));
+    }
+
+    Hauptframe Fenster;
+};
+
+TEST_F(HauptframeTest, OeffnetMittigMitAnfangswertenUndFokusImErstenFeld) {
+    ZeigeAktiv();
+
+    EXPECT_EQ(Fenster.windowTitle(), "Riraduvirurivuverirerav");
+    EXPECT_EQ(Fenster.Feldtext(Feld::AnzahlSets), "1");
+    EXPECT_EQ(Fenster.Feldtext(Feld::AnzahlTANs), "100");
+    EXPECT_EQ(Fenster.Feldtext(Feld::StellenTANs), "6");
+    EXPECT_EQ(Fenster.Feldtext(Feld::Verzeichnis), "C:\\TAN\\");
+    EXPECT_EQ(QApplication::focusWidget(), Element("AnzahlSets"));
+
+    // The empty status line lies beneath Start.
+    EXPECT_TRUE(Element<QLabel>("Status")->text().isEmpty());
+    EXPECT_EQ(ObenAufStatus(), Element("Start"));
+
+    EXPECT_EQ(Fenster.size(), QSize(457, 291));
+    EXPECT_EQ(Fenster.minimumSize(), Fenster.maximumSize());
+    const Qt::WindowFlags flaggen = Fenster.windowFlags();
+    EXPECT_TRUE(flaggen.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flaggen.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flaggen.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(Fenster.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+    const QWidget* titel = Element("Label1");
+    EXPECT_EQ(titel->palette().color(titel->foregroundRole()),
+              titel->palette().color(QPalette::Highlight));
+
+    const QPoint mitte = Fenster.screen()->availableGeometry().center();
+    EXPECT_LE((Fenster.frameGeometry().center() - mitte).manhattanLength(), 1);
+}
+
+struct Steuerelement {
+    const char* Name;
+    QRect Rechteck;
+    int Schriftpixel; // points at 96 dots per inch: 9.75 pt is 13 px
+    Qt::Alignment Ausrichtung;
+    const char* Beschriftung; // what a screen reader reads for a field
+};
+
+void PrintTo(const Steuerelement& s, std::ostream* aus) {
+    *aus << s.Name;
+}
+
+class SteuerelementTest : public HauptframeTest,
+                          public ::testing::WithParamInterface<Steuerelement> {};
+
+// Place, font and alignment of each control, that the substitute font fits
+// each text into its box, and the accessible names of the fields.
+TEST_P(SteuerelementTest, LiegtMitSchriftAnSeinemPlatz) {
+    const Steuerelement& soll = GetParam();
+    const QWidget* element = Element(soll.Name);
+    ASSERT_NE(element, nullptr);
+
+    EXPECT_EQ(element->geometry(), soll.Rechteck);
+    EXPECT_EQ(element->font().pixelSize(), soll.Schriftpixel);
+    EXPECT_EQ(QFontInfo(element->font()).family(), "Liberation Sans");
+
+    // What the text needs: a whole line of the font in labels and the
+    // button; in the fields, whose line box the style trims, the ink itself.
+    const QFontMetrics masse(element->font());
+    QString text;
+    Qt::Alignment ausrichtung;
+    QRect platz = element->contentsRect();
+    QSize bedarf;
+    if (const auto* label = qobject_cast<const QLabel*>(element)) {
+        text = label->text();
+        if (text.isEmpty()) // the status line: its longest text
+            text = QString::fromUtf8(StatusFehler.data(), StatusFehler.size());
+        ausrichtung = label->alignment();
+        bedarf = {masse.horizontalAdvance(text), masse.height()};
+    } else if (const auto* feld = qobject_cast<const QLineEdit*>(element)) {
+        text = feld->text();
+        ausrichtung = feld->alignment();
+        platz.adjust(4, 3, -4, -3); // frame and text margins
+        bedarf = masse.tightBoundingRect(text).size();
+        QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(Element(soll.Name));
+        ASSERT_NE(zugang, nullptr);
+        EXPECT_EQ(zugang->text(QAccessible::Name), QString::fromUtf8(soll.Beschriftung));
+    } else {
+        text = qobject_cast<const QPushButton*>(element)->text();
+        ausrichtung = soll.Ausrichtung;
+        bedarf = {masse.horizontalAdvance(text), masse.height()};
+    }
+    EXPECT_EQ(ausrichtung, soll.Ausrichtung);
+    EXPECT_LE(bedarf.width(), platz.width()) << text.toStdString();
+    EXPECT_LE(bedarf.height(), platz.height()) << text.toStdString();
+}
+
+constexpr Qt::Alignment LinksOben = Qt::AlignLeft | Qt::AlignTop;
+
+INSTANTIATE_TEST_SUITE_P(
+    Hauptframe, SteuerelementTest,
+    ::testing::Values(Steuerelement{"Label1", {16, 16, 425, 33}, 24, LinksOben, ""},
+                      Steuerelement{"Label2", {120, 64, 281, 17}, 13, LinksOben, ""},
+                      Steuerelement{"Label3", {120, 96, 273, 17}, 13, LinksOben, ""},
+                      Steuerelement{"Label4", {120, 128, 265, 17}, 13, LinksOben, ""},
+                      Steuerelement{"Label5", {64, 160, 345, 17}, 13, LinksOben, ""},
+                      Steuerelement{"AnzahlSets",
+                                    {64, 64, 49, 19},
+                                    13,
+                                    Qt::AlignRight,
+                                    "TAN-Sets sollen angelegt werden (max. 99)"},
+                      Steuerelement{"AnzahlTANs",
+                                    {64, 96, 49, 19},
+                                    13,
+                                    Qt::AlignRight,
+                                    "TAN soll jedes Set enthalten (max. 99999)"},
+                      Steuerelement{"StellenTANs",
+                                    {64, 128, 49, 19},
+                                    13,
+                                    Qt::AlignRight,
+                                    "Stellen soll jede TAN haben (max. 9)"},
+                      Steuerelement{"Start", {64, 224, 329, 49}, 16, Qt::AlignCenter, ""},
+                      Steuerelement{"Status", {104, 232, 249, 33}, 18, Qt::AlignCenter, ""},
+                      Steuerelement{"Verzeichnis",
+                                    {64, 184, 329, 24},
+                                    13,
+                                    Qt::AlignLeft,
+                                    "Verzeichnis, in dem die TAN-Sets gespeichert werden:"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(HauptframeTest, TabFuehrtDurchFelderUndStart) {
+    ZeigeAktiv();
+    QStringList folge;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        folge << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(folge,
+              QStringList({"AnzahlTANs", "StellenTANs", "Start", "Verzeichnis", "AnzahlSets"}));
+}
+
+TEST_F(HauptframeTest, EnterInEinemFeldStartetNichts) {
+    ZeigeAktiv();
+    Testordner ordner;
+    SetzeFelder("1", "100", "6", ordner.Pfad);
+    for (const char* name : {"AnzahlSets", "AnzahlTANs", "StellenTANs", "Verzeichnis"}) {
+        QTest::keyClick(Element(name), Qt::Key_Return);
+        QTest::keyClick(Element(name), Qt::Key_Enter);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(Element("Start")->isVisible());
+    EXPECT_TRUE(Element<QLabel>("Status")->text().isEmpty());
+    EXPECT_TRUE(fs::is_empty(ordner.Pfad));
+}
+
+// One click: the fields are corrected, Start is gone for good and uncovers
+// the final status, and the files are written; a second click does nothing.
+TEST_F(HauptframeTest, KlickKorrigiertSchreibtUndStartetNurEinmal) {
+    ZeigeAktiv();
+    Testordner ordner;
+    const fs::path ziel = ordner.Pfad / "neu";
+    SetzeFelder("150", "0", "1", ziel);
+
+    Klick();
+
+    EXPECT_EQ(Fenster.Feldtext(Feld::AnzahlSets), "99");
+    EXPECT_EQ(Fenster.Feldtext(Feld::AnzahlTANs), "1");
+    EXPECT_EQ(Fenster.Feldtext(Feld::StellenTANs), "3");
+    EXPECT_TRUE(Element("Start")->isHidden());
+    EXPECT_EQ(ObenAufStatus(), Element("Status"));
+    EXPECT_EQ(Element<QLabel>("Status")->text(), "  Fertig!");
+    EXPECT_TRUE(Element("Status")->toolTip().isEmpty());
+    EXPECT_TRUE(fs::exists(ziel / "TANSet01.TAN"));
+    EXPECT_TRUE(fs::exists(ziel / "TANSet99.TAN"));
+    const std::string alle = Inhalt(ziel / "TAN_Alle.TAN");
+    EXPECT_EQ(alle.size(), 99u * 5u);
+
+    qobject_cast<QPushButton*>(Element("Start"))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(Element("Start")->isHidden());
+    EXPECT_EQ(Inhalt(ziel / "TAN_Alle.TAN"), alle);
+}
+
+TEST_F(HauptframeTest, ZeigtSchreibfehlerMitPfadUndGrund) {
+    ZeigeAktiv();
+    Testordner ordner;
+    std::ofstream(ordner.Pfad / "datei") << "kein Ordner";
+    const fs::path ziel = ordner.Pfad / "datei" / "TAN"; // its parent is a file
+    SetzeFelder("2", "10", "4", ziel);
+
+    Klick();
+
+    const auto* status = Element<QLabel>("Status");
+    EXPECT_EQ(status->text(), "  Fehler beim Schreiben!");
+    const QString grund = QString::fromStdString(std::generic_category().message(ENOTDIR));
+    for (const char* datei : {"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"})
+        EXPECT_TRUE(status->toolTip().contains(Q(ziel / datei) + ": " + grund))
+            << datei << "\n"
+            << status->toolTip().toStdString();
+}
+
+// Counts the paint events a widget receives.
+class Malzaehler : public QObject {
+public:
+    explicit Malzaehler(QWidget* ziel) { ziel->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* ereignis) override {
+        Anzahl += ereignis->type() == QEvent::Paint;
+        return false;
+    }
+    int Anzahl = 0;
+};
+
+// The run never returns to the event loop, so the status line and the
+// window must be painted inside the calls themselves.
+TEST_F(HauptframeTest, MaltStatusUndFensterSofort) {
+    Fenster.ZeigeMittig();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Fenster));
+    Fenster.VerbergeStart();
+    Malzaehler status(Element("Status"));
+    Malzaehler feld(Element("AnzahlSets"));
+    Malzaehler fenster(&Fenster);
+
+    Fenster.SetzeStatus("Erzeuge TAN 1");
+    EXPECT_EQ(status.Anzahl, 1);
+    EXPECT_EQ(Element<QLabel>("Status")->text(), "Erzeuge TAN 1");
+    Fenster.SetzeStatus("Schreibe Set 1");
+    EXPECT_EQ(status.Anzahl, 2);
+    EXPECT_EQ(Element<QLabel>("Status")->text(), "Schreibe Set 1");
+
+    Fenster.SetzeFeldtext(Feld::AnzahlSets, "99");
+    const int fensterVorher = fenster.Anzahl;
+    EXPECT_EQ(feld.Anzahl, 0);
+    Fenster.ZeichneFenster();
+    EXPECT_EQ(feld.Anzahl, 1);
+    EXPECT_EQ(fenster.Anzahl, fensterVorher + 1);
+}
+
+} // namespace
+} // namespace tanlisten

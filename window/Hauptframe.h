@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Fensterschnittstelle.h"
+#include "Laufzustand.h"
+#include "Statustakt.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tanlisten {
+
+// The program's only window: three number fields with their labels, the
+// directory field, the Start button and the status line beneath it. A click
+// on Start runs the generation against this window, on the one thread and
+// inside the click; the window owns the run state for its whole life.
+class Hauptframe : public QWidget, public Fensterschnittstelle {
+    Q_OBJECT
+
+public:
+    explicit Hauptframe(QWidget* parent = nullptr);
+
+    // Shows the window in the middle of its screen.
+    void ZeigeMittig();
+
+    std::string Feldtext(Feld feld) const override;
+    void SetzeFeldtext(Feld feld, std::string_view text) override;
+    void VerbergeStart() override;
+    void SetzeStatus(std::string_view text) override;
+    void ZeichneFenster() override;
+
+public slots:
+    // The whole run; connected to Start's click. Runs at most once.
+    void Start_Click();
+
+private:
+    QLineEdit* Eingabe(Feld feld) const;
+    // Puts the last status text on the status line and repaints it at once.
+    void ZeigeStatus();
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLineEdit* AnzahlSets;
+    QLineEdit* AnzahlTANs;
+    QLineEdit* StellenTANs;
+    QLineEdit* Verzeichnis;
+    QLabel* Status;
+    QPushButton* Start;
+
+    Laufzustand Zustand;
+    Statustakt Takt;
+    bool StatusVeraltet = false; // the status line shows an older text than Takt holds
+    bool Gelaufen = false;
+};
+
+} // namespace tanlisten
