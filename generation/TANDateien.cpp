@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #if defined(_WIN32)
@@ -33,20 +35,50 @@ constexpr std::array<char, 200> ZifferPaare = [] {
     return paare;
 }();
 
-// Writes the line of one TAN ("stellen" digits, CR, LF) to ziel.
-void FormatiereZeile(std::uint32_t tan, int stellen, char* ziel) {
-    ziel[stellen] = '\r';
-    ziel[stellen + 1] = '\n';
-    int i = stellen;
-    while (i >= 2) {
-        const std::uint32_t paar = tan % 100;
-        tan /= 100;
-        i -= 2;
-        ziel[i] = ZifferPaare[2 * paar];
-        ziel[i + 1] = ZifferPaare[2 * paar + 1];
+constexpr std::uint32_t Zehnerpotenz(int n) {
+    std::uint32_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// Writes the N decimal digits of v (leading zeros included) to ziel. The
+// number is split in halves, so the divisions do not wait for each other.
+template <int N> void Ziffern(std::uint32_t v, char* ziel) {
+    if constexpr (N == 1) {
+        ziel[0] = static_cast<char>('0' + v);
+    } else if constexpr (N == 2) {
+        std::memcpy(ziel, &ZifferPaare[2 * v], 2);
+    } else {
+        constexpr int Hinten = N / 2;
+        const std::uint32_t vorn = v / Zehnerpotenz(Hinten);
+        Ziffern<N - Hinten>(vorn, ziel);
+        Ziffern<Hinten>(v - vorn * Zehnerpotenz(Hinten), ziel + (N - Hinten));
     }
-    if (i == 1)
-        ziel[0] = static_cast<char>('0' + tan % 10);
+}
+
+// Writes the lines of the TANs (N digits, CR, LF each) to ziel.
+template <int N> void FormatiereZeilen(std::span<const std::int32_t> tans, char* ziel) {
+    for (const std::int32_t tan : tans) {
+        Ziffern<N>(static_cast<std::uint32_t>(tan), ziel);
+        ziel[N] = '\r';
+        ziel[N + 1] = '\n';
+        ziel += N + 2;
+    }
+}
+
+void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* ziel) {
+    switch (stellen) {
+    case 2: return FormatiereZeilen<2>(tans, ziel);
+    case 3: return FormatiereZeilen<3>(tans, ziel);
+    case 4: return FormatiereZeilen<4>(tans, ziel);
+    case 5: return FormatiereZeilen<5>(tans, ziel);
+    case 6: return FormatiereZeilen<6>(tans, ziel);
+    case 7: return FormatiereZeilen<7>(tans, ziel);
+    case 8: return FormatiereZeilen<8>(tans, ziel);
+    case 9: return FormatiereZeilen<9>(tans, ziel);
+    default: throw std::out_of_range("TAN digit count must be 2 to 9");
+    }
 }
 
 // Creates the last level of the folder; one that exists already is fine.
@@ -97,9 +129,7 @@ std::optional<Schreibfehler> SchreibeTANDatei(const std::string& pfad,
     std::vector<char> puffer(std::min(proPuffer, std::max<std::size_t>(tans.size(), 1)) * zeile);
     while (!tans.empty() && datei.Fehlerfrei()) {
         const std::size_t anzahl = std::min(proPuffer, tans.size());
-        char* ziel = puffer.data();
-        for (std::size_t i = 0; i < anzahl; ++i, ziel += zeile)
-            FormatiereZeile(static_cast<std::uint32_t>(tans[i]), stellen, ziel);
+        FormatiereZeilen(tans.first(anzahl), stellen, puffer.data());
         datei.Schreibe({puffer.data(), anzahl * zeile});
         tans = tans.subspan(anzahl);
     }
