@@ -1,5 +1,7 @@
 #include "Konsolenfenster.h"
 
+#include "Generierungslauf.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -54,12 +56,20 @@ void Konsolenfenster::VerbergeStart()
 
 void Konsolenfenster::SetzeStatus(std::string_view text)
 {
-    statusLaenge_ = std::min(text.size(), status_.size());
-    std::memcpy(status_.data(), text.data(), statusLaenge_);
-    if (!fortschrittZeigen_) {
-        return;
+    // Called once per TAN: nothing here reads the text unless it is to be
+    // shown. Reading the bytes the run has just written costs more than the
+    // rest of the call (a wide load waits for the narrow stores before it).
+    if ((text.size() == StatusFertig.size() && text == StatusFertig) ||
+        (text.size() == StatusFehler.size() && text == StatusFehler)) {
+        schluss_ = text == StatusFertig ? StatusFertig : StatusFehler;
     }
+    if (fortschrittZeigen_) {
+        Fortschritt(text);
+    }
+}
 
+void Konsolenfenster::Fortschritt(std::string_view text)
+{
     const char art = text.empty() ? '\0' : text.front();
     if (art != statusArt_) {
         statusArt_ = art;
@@ -83,7 +93,7 @@ void Konsolenfenster::SetzeStatus(std::string_view text)
     if (!schonGezeichnet_ || jetzt - letzteZeichnung_ >= Zeichenabstand) {
         schonGezeichnet_ = true;
         letzteZeichnung_ = jetzt;
-        ZeichneFortschritt();
+        ZeichneFortschritt(text);
     }
 }
 
@@ -97,8 +107,10 @@ int Konsolenfenster::Abschluss(const Laufzustand& zustand)
 {
     MeldeKorrekturen();
     LoescheFortschritt();
-    std::string zeile(Statustext());
-    zeile += '\n';
+    std::string zeile(schluss_);
+    if (!zeile.empty()) {
+        zeile += '\n';
+    }
     for (const Schreibfehler& fehler : zustand.Fehlerliste) {
         zeile += "tanlisten-cli: ";
         zeile += fehler.Pfad;
@@ -109,11 +121,6 @@ int Konsolenfenster::Abschluss(const Laufzustand& zustand)
     Schreibe(zeile);
     std::fflush(meldungen_);
     return zustand.Fehlerliste.empty() ? 0 : 1;
-}
-
-std::string_view Konsolenfenster::Statustext() const
-{
-    return {status_.data(), statusLaenge_};
 }
 
 void Konsolenfenster::MeldeKorrekturen()
@@ -137,17 +144,18 @@ void Konsolenfenster::MeldeKorrekturen()
     }
 }
 
-void Konsolenfenster::ZeichneFortschritt()
+void Konsolenfenster::ZeichneFortschritt(std::string_view text)
 {
     // '\r', the status, and blanks over whatever is left of a longer earlier text.
     std::array<char, 1 + 2 * StatusKapazitaet> zeile{};
+    const std::size_t laenge = std::min(text.size(), StatusKapazitaet);
     zeile[0] = '\r';
-    std::memcpy(zeile.data() + 1, status_.data(), statusLaenge_);
-    const std::size_t breite = std::max(statusLaenge_, gezeichneteLaenge_);
-    std::fill(zeile.begin() + 1 + static_cast<std::ptrdiff_t>(statusLaenge_),
+    std::memcpy(zeile.data() + 1, text.data(), laenge);
+    const std::size_t breite = std::max(laenge, gezeichneteLaenge_);
+    std::fill(zeile.begin() + 1 + static_cast<std::ptrdiff_t>(laenge),
               zeile.begin() + 1 + static_cast<std::ptrdiff_t>(breite), ' ');
     Schreibe({zeile.data(), 1 + breite});
-    gezeichneteLaenge_ = statusLaenge_;
+    gezeichneteLaenge_ = laenge;
 }
 
 void Konsolenfenster::LoescheFortschritt()

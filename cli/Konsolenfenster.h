@@ -44,16 +44,15 @@ public:
     // 0 when every file was written, 1 otherwise.
     int Abschluss(const Laufzustand& zustand);
 
-    // The status line as last set.
-    std::string_view Statustext() const;
-
 private:
     static constexpr std::size_t FeldAnzahl = 4;
     static constexpr std::size_t StatusKapazitaet = 128;
     using Uhr = std::chrono::steady_clock;
 
     void MeldeKorrekturen();
-    void ZeichneFortschritt();
+    // The terminal's part of SetzeStatus, out of the way of the common path.
+    void Fortschritt(std::string_view text);
+    void ZeichneFortschritt(std::string_view text);
     void LoescheFortschritt();
     void Schreibe(std::string_view text) const;
 
@@ -64,9 +63,8 @@ private:
     std::FILE* meldungen_;
     bool fortschrittZeigen_;
 
-    // The status text, kept without allocating: it is set once per TAN.
-    std::array<char, StatusKapazitaet> status_{};
-    std::size_t statusLaenge_ = 0;
+    // The run's final status (StatusFertig or StatusFehler) once it is set.
+    std::string_view schluss_;
 
     // Redraw pacing: the clock is read only every schritt_ calls; the stride
     // grows while calls come fast and starts over at 1 when the status text

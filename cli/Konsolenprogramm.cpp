@@ -46,19 +46,32 @@ int Konsolenprogramm(int argc, const char* const* argv)
     app.footer("Exit status: 0 when every file was written, 1 when a file could not be\n"
                "written (each failed path is listed on stderr), 2 for a usage error.");
     app.set_version_flag("--version", std::string("tanlisten-cli ") + TANLISTEN_VERSION);
+    // CLI11 takes the word after an option as its value even when that word is
+    // the next option; "--digits --sets 2" is a forgotten value, not a text.
+    const CLI::Validator keineOption(
+        [](const std::string& wert) -> std::string {
+            return wert.rfind("--", 0) == 0 ? "value missing (a value cannot start with --): " + wert
+                                       : std::string();
+        },
+        "", "KeineOption");
+
     app.add_option("--sets", eingaben.AnzahlSets, "Number of sets (1 to 99)")
         ->type_name("TEXT")
+        ->check(keineOption)
         ->capture_default_str();
     app.add_option("--tans", eingaben.AnzahlTANs, "TANs per set (1 to 99999)")
         ->type_name("TEXT")
+        ->check(keineOption)
         ->capture_default_str();
     app.add_option("--digits", eingaben.StellenTANs,
                    "Digits per TAN (up to 9; at least one more than the total has)")
         ->type_name("TEXT")
+        ->check(keineOption)
         ->capture_default_str();
     app.add_option("--dir", eingaben.Verzeichnis,
                    "Output folder; \\ counts as /, a leading C: stands for $HOME")
         ->type_name("TEXT")
+        ->check(keineOption)
         ->capture_default_str();
 
     try {
