@@ -1,0 +1,422 @@
+// tanlisten-cli as a user calls it: the built executable with options, its
+// own HOME and stdout/stderr on pipes (or on a pseudo terminal).
+#include "Programmlauf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tanlisten {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Fertig = "  Fertig!\n";
+const std::string Fehler = "  Fehler beim Schreiben!\n";
+
+std::string LiesDatei(const fs::path& pfad)
+{
+    std::ifstream datei(pfad, std::ios::binary);
+    return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+}
+
+std::string SetDatei(int set)
+{
+    return std::string("TANSet") + (set < 10 ? "0" : "") + std::to_string(set) + ".TAN";
+}
+
+std::vector<std::string> Zeilen(const std::string& text)
+{
+    std::vector<std::string> zeilen;
+    std::istringstream strom(text);
+    for (std::string zeile; std::getline(strom, zeile);) {
+        zeilen.push_back(zeile);
+    }
+    return zeilen;
+}
+
+// Reads a TAN file: every line exactly `stellen` digits, no leading zero,
+// at most 10^stellen - 2, ended by CR LF. Records a failure otherwise.
+std::vector<std::int64_t> LiesTANs(const fs::path& pfad, int stellen)
+{
+    const std::string inhalt = LiesDatei(pfad);
+    const auto zeile = static_cast<std::size_t>(stellen) + 2;
+    std::int64_t groesste = 1;
+    for (int i = 0; i < stellen; ++i) {
+        groesste *= 10;
+    }
+    groesste -= 2;
+    std::vector<std::int64_t> tans;
+    if (inhalt.size() % zeile != 0) {
+        ADD_FAILURE() << pfad << ": " << inhalt.size() << " bytes, not whole lines of " << zeile;
+        return tans;
+    }
+    for (std::size_t anfang = 0; anfang < inhalt.size(); anfang += zeile) {
+        const std::string_view z(inhalt.data() + anfang, zeile);
+        const std::string_view ziffern = z.substr(0, zeile - 2);
+        const bool gut = z.substr(zeile - 2) == "\r\n" && ziffern.front() != '0' &&
+                         std::all_of(ziffern.begin(), ziffern.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; });
+        if (!gut) {
+            ADD_FAILURE() << pfad << ": bad line at byte " << anfang << ": " << z;
+            return tans;
+        }
+        tans.push_back(std::stoll(std::string(ziffern)));
+        if (tans.back() > groesste) {
+            ADD_FAILURE() << pfad << ": TAN " << tans.back() << " above " << groesste;
+        }
+    }
+    return tans;
+}
+
+// Checks a finished run in `ordner`: the set files, nothing beyond them,
+// TAN_Alle.TAN as the sets joined, and no TAN twice.
+void PruefeDateien(const fs::path& ordner, int sets, int tans, int stellen)
+{
+    std::vector<std::int64_t> alle;
+    for (int set = 1; set <= sets; ++set) {
+        const auto teil = LiesTANs(ordner / SetDatei(set), stellen);
+        EXPECT_EQ(teil.size(), static_cast<std::size_t>(tans)) << SetDatei(set);
+        alle.insert(alle.end(), teil.begin(), teil.end());
+    }
+    EXPECT_FALSE(fs::exists(ordner / SetDatei(sets + 1)));
+    EXPECT_EQ(LiesTANs(ordner / "TAN_Alle.TAN", stellen), alle);
+    EXPECT_EQ(std::set<std::int64_t>(alle.begin(), alle.end()).size(), alle.size())
+        << "a TAN occurs twice";
+}
+
+class Konsolenprogramm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string muster = (fs::temp_directory_path() / "tanlisten-cli-XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        wurzel_ = muster;
+        heim_ = wurzel_ / "home";
+        ordner_ = wurzel_ / "out";
+        fs::create_directory(heim_);
+    }
+
+    void TearDown() override
+    {
+        std::error_code egal;
+        fs::remove_all(wurzel_, egal);
+    }
+
+    Programmergebnis Starte(std::vector<std::string> argumente,
+                            std::optional<long> dateigrenze = std::nullopt,
+                            bool amTerminal = false) const
+    {
+        Programmlauf lauf{TANLISTEN_CLI, std::move(argumente), heim_, dateigrenze, amTerminal};
+        return lauf.Fuehreaus();
+    }
+
+    // Nothing was written anywhere: neither the output folder nor HOME.
+    void PruefeNichtsGeschrieben() const
+    {
+        EXPECT_FALSE(fs::exists(ordner_));
+        EXPECT_TRUE(fs::is_empty(heim_));
+    }
+
+    fs::path wurzel_;
+    fs::path heim_;
+    fs::path ordner_;
+};
+
+TEST_F(Konsolenprogramm, OhneOptionenGiltWieImFensterEinSetVon100SechsstelligenTANsNachCTAN)
+{
+    const Programmergebnis ergebnis = Starte({});
+
+    EXPECT_EQ(ergebnis.Status, 0);
+    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+    EXPECT_EQ(ergebnis.Ausgabe, "");
+    PruefeDateien(heim_ / "TAN", 1, 100, 6);
+    EXPECT_EQ(LiesDatei(heim_ / "TAN" / "TANSet01.TAN"), LiesDatei(heim_ / "TAN" / "TAN_Alle.TAN"));
+}
+
+TEST_F(Konsolenprogramm, SchreibtJedesSetUndAlleTANsInDenOrdner)
+{
+    const Programmergebnis ergebnis =
+        Starte({"--sets", "12", "--tans", "40", "--digits", "5", "--dir", ordner_.string()});
+
+    EXPECT_EQ(ergebnis.Status, 0);
+    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+    PruefeDateien(ordner_, 12, 40, 5);
+}
+
+TEST_F(Konsolenprogramm, UeberschreibtDieDateienEinesFrueherenLaufs)
+{
+    ASSERT_EQ(Starte({"--sets", "2", "--tans", "50", "--dir", ordner_.string()}).Status, 0);
+    const std::string frueher = LiesDatei(ordner_ / "TAN_Alle.TAN");
+
+    const Programmergebnis ergebnis =
+        Starte({"--sets", "2", "--tans", "30", "--digits", "7", "--dir", ordner_.string()});
+
+    EXPECT_EQ(ergebnis.Status, 0);
+    PruefeDateien(ordner_, 2, 30, 7);
+    EXPECT_NE(LiesDatei(ordner_ / "TAN_Alle.TAN"), frueher);
+}
+
+// --- The folder text, read like the window's field. ---
+
+struct Ordnerfall {
+    std::string Name;
+    std::string Text;    // as typed; {ordner} stands for the test's output folder
+    std::string Relativ; // where the files land, below the test's HOME or root
+    bool UnterHeim;
+};
+
+class OrdnerAngabe : public Konsolenprogramm, public ::testing::WithParamInterface<Ordnerfall> {};
+
+TEST_P(OrdnerAngabe, LandetImGemeintenOrdner)
+{
+    std::string text = GetParam().Text;
+    if (const auto stelle = text.find("{ordner}"); stelle != std::string::npos) {
+        text.replace(stelle, 8, ordner_.string());
+    }
+    const fs::path ziel = (GetParam().UnterHeim ? heim_ : wurzel_) / GetParam().Relativ;
+
+    const Programmergebnis ergebnis = Starte({"--tans", "20", "--dir", text});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    PruefeDateien(ziel, 1, 20, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, OrdnerAngabe,
+    ::testing::Values(Ordnerfall{"Ordnerpfad", "{ordner}", "out", false},
+                      Ordnerfall{"MitSchraegstrichAmEnde", "{ordner}/", "out", false},
+                      Ordnerfall{"LeerzeichenDrumherum", "   {ordner}  ", "out", false},
+                      Ordnerfall{"LaufwerkMitBackslashes", "C:\\Listen\\", "Listen", true},
+                      Ordnerfall{"LaufwerkOhneBackslashAmEnde", "C:\\Listen", "Listen", true},
+                      Ordnerfall{"KleinesLaufwerk", "c:\\Listen", "Listen", true}),
+    [](const auto& info) { return info.param.Name; });
+
+// --- Corrections, reported on stderr. ---
+
+struct Korrekturfall {
+    std::string Name;
+    std::vector<std::string> Argumente;
+    std::string Bericht; // the lines before the final status
+    int Sets;
+    int TANs;
+    int Stellen;
+};
+
+class Korrektur : public Konsolenprogramm, public ::testing::WithParamInterface<Korrekturfall> {};
+
+TEST_P(Korrektur, WirdGemeldetUndGilt)
+{
+    std::vector<std::string> argumente = GetParam().Argumente;
+    argumente.insert(argumente.end(), {"--dir", ordner_.string()});
+
+    const Programmergebnis ergebnis = Starte(argumente);
+
+    EXPECT_EQ(ergebnis.Status, 0);
+    EXPECT_EQ(ergebnis.Meldungen, GetParam().Bericht + Fertig);
+    EXPECT_EQ(ergebnis.Ausgabe, "");
+    PruefeDateien(ordner_, GetParam().Sets, GetParam().TANs, GetParam().Stellen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, Korrektur,
+    ::testing::Values(
+        Korrekturfall{"ZuVieleSets", {"--sets", "150", "--tans", "2"}, "AnzahlSets: 150 -> 99\n", 99, 2, 6},
+        Korrekturfall{"NullSets", {"--sets", "0"}, "AnzahlSets: 0 -> 1\n", 1, 100, 6},
+        Korrekturfall{"NegativeSets", {"--sets", "-5"}, "AnzahlSets: -5 -> 1\n", 1, 100, 6},
+        Korrekturfall{"ZuVieleTANs", {"--tans", "100000"}, "AnzahlTANs: 100000 -> 99999\n", 1, 99999, 6},
+        Korrekturfall{"NullTANs", {"--tans=0"}, "AnzahlTANs: 0 -> 1\n", 1, 1, 6},
+        Korrekturfall{"ZuVieleStellen", {"--digits", "12"}, "StellenTANs: 12 -> 9\n", 1, 100, 9},
+        Korrekturfall{"ZuWenigStellenFuer100TANs", {"--digits", "3"}, "StellenTANs: 3 -> 4\n", 1, 100, 4},
+        Korrekturfall{"EineStelleFuerNeunTANs", {"--tans", "9", "--digits", "1"}, "StellenTANs: 1 -> 2\n", 1, 9, 2},
+        Korrekturfall{"LeereFelder",
+                      {"--sets", "", "--tans", "", "--digits", ""},
+                      "AnzahlSets:  -> 1\nAnzahlTANs:  -> 1\nStellenTANs:  -> 2\n", 1, 1, 2},
+        Korrekturfall{"AlleDrei",
+                      {"--sets", "150", "--tans", "0", "--digits", "1"},
+                      "AnzahlSets: 150 -> 99\nAnzahlTANs: 0 -> 1\nStellenTANs: 1 -> 3\n", 99, 1, 3},
+        Korrekturfall{"GetipptBleibtInDenGrenzen", {"--sets", "02", "--digits", "007"}, "", 2, 100, 7}),
+    [](const auto& info) { return info.param.Name; });
+
+// --- Files that cannot be written: exit status 1, each path named. ---
+
+// The failure lines after the final status, as "tanlisten-cli: <path>: <reason>".
+std::vector<std::string> Fehlerpfade(const std::string& meldungen)
+{
+    std::vector<std::string> pfade;
+    for (const std::string& zeile : Zeilen(meldungen)) {
+        const std::string vorne = "tanlisten-cli: ";
+        const auto trenner = zeile.rfind(": ");
+        if (zeile.rfind(vorne, 0) != 0 || trenner <= vorne.size() || trenner + 2 >= zeile.size()) {
+            continue;
+        }
+        pfade.push_back(zeile.substr(vorne.size(), trenner - vorne.size()));
+    }
+    return pfade;
+}
+
+TEST_F(Konsolenprogramm, EinOrdnerUnterEinerDateiScheitertGanzMitStatus1)
+{
+    std::ofstream(wurzel_ / "datei") << "keine Ordner hier\n";
+    const fs::path ordner = wurzel_ / "datei" / "sub";
+
+    const Programmergebnis ergebnis =
+        Starte({"--sets", "2", "--tans", "5", "--dir", ordner.string()});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    ASSERT_FALSE(Zeilen(ergebnis.Meldungen).empty());
+    EXPECT_EQ(Zeilen(ergebnis.Meldungen).front() + "\n", Fehler);
+    const std::vector<std::string> pfade = Fehlerpfade(ergebnis.Meldungen);
+    for (const char* datei : {"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"}) {
+        EXPECT_NE(std::find(pfade.begin(), pfade.end(), (ordner / datei).string()), pfade.end())
+            << datei << " not reported in:\n" << ergebnis.Meldungen;
+    }
+    EXPECT_EQ(Zeilen(ergebnis.Meldungen).size(), 1 + pfade.size()) << ergebnis.Meldungen;
+}
+
+TEST_F(Konsolenprogramm, EinOrdnerStattDateiKostetNurDiesesSet)
+{
+    fs::create_directories(ordner_ / "TANSet02.TAN");
+
+    const Programmergebnis ergebnis =
+        Starte({"--sets", "3", "--tans", "10", "--dir", ordner_.string()});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(Fehlerpfade(ergebnis.Meldungen),
+              std::vector<std::string>{(ordner_ / "TANSet02.TAN").string()})
+        << ergebnis.Meldungen;
+    EXPECT_EQ(Zeilen(ergebnis.Meldungen).front() + "\n", Fehler);
+    EXPECT_EQ(LiesTANs(ordner_ / "TANSet01.TAN", 6).size(), 10U);
+    EXPECT_EQ(LiesTANs(ordner_ / "TANSet03.TAN", 6).size(), 10U);
+    EXPECT_EQ(LiesTANs(ordner_ / "TAN_Alle.TAN", 6).size(), 30U);
+}
+
+TEST_F(Konsolenprogramm, EineDateigroessengrenzeIstEinSchreibfehlerKeinAbbruch)
+{
+    // 100 lines of 8 bytes exceed a limit of 500 bytes in every file.
+    const Programmergebnis ergebnis = Starte({"--dir", ordner_.string()}, 500);
+
+    EXPECT_EQ(ergebnis.Signal, 0) << "ended by a signal";
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(Fehlerpfade(ergebnis.Meldungen),
+              (std::vector<std::string>{(ordner_ / "TANSet01.TAN").string(),
+                                        (ordner_ / "TAN_Alle.TAN").string()}))
+        << ergebnis.Meldungen;
+}
+
+// --- Usage errors: status 2, a message naming the fault, nothing drawn or written. ---
+
+struct Aufruffehler {
+    std::string Name;
+    std::vector<std::string> Argumente;
+    std::string Erwaehnt; // the message names this
+};
+
+class FalscherAufruf : public Konsolenprogramm,
+                       public ::testing::WithParamInterface<Aufruffehler> {};
+
+TEST_P(FalscherAufruf, EndetMitStatus2OhneZuSchreiben)
+{
+    std::vector<std::string> argumente{"--dir", ordner_.string()};
+    argumente.insert(argumente.end(), GetParam().Argumente.begin(), GetParam().Argumente.end());
+
+    const Programmergebnis ergebnis = Starte(argumente);
+
+    EXPECT_EQ(ergebnis.Status, 2);
+    EXPECT_NE(ergebnis.Meldungen.find(GetParam().Erwaehnt), std::string::npos) << ergebnis.Meldungen;
+    EXPECT_NE(ergebnis.Meldungen.find("--help"), std::string::npos) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Meldungen.find("Fertig"), std::string::npos);
+    EXPECT_EQ(ergebnis.Ausgabe, "");
+    PruefeNichtsGeschrieben();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, FalscherAufruf,
+    ::testing::Values(Aufruffehler{"UnbekannteOption", {"--sets", "3", "--bogus"}, "--bogus"},
+                      Aufruffehler{"WertFehltAmEnde", {"--tans"}, "--tans"},
+                      Aufruffehler{"WertFehltVorOption", {"--digits", "--sets", "2"}, "--digits"},
+                      Aufruffehler{"UeberzaehligesArgument", {"ueberzaehlig"}, "ueberzaehlig"},
+                      Aufruffehler{"OptionDoppelt", {"--sets", "1", "--sets", "2"}, "--sets"}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(Konsolenprogramm, HilfeNenntJedeOptionMitIhremVorgabewert)
+{
+    const Programmergebnis ergebnis = Starte({"--help"});
+
+    EXPECT_EQ(ergebnis.Status, 0);
+    for (const char* text : {"--sets TEXT=1 ", "--tans TEXT=100 ", "--digits TEXT=6 ",
+                             "--dir TEXT=C:\\TAN\\ ", "--version", "Exit status"}) {
+        EXPECT_NE(ergebnis.Ausgabe.find(text), std::string::npos) << text << " in\n"
+                                                                 << ergebnis.Ausgabe;
+    }
+    EXPECT_EQ(ergebnis.Meldungen, "");
+    PruefeNichtsGeschrieben();
+}
+
+TEST_F(Konsolenprogramm, VersionNenntProgrammUndVersion)
+{
+    const Programmergebnis ergebnis = Starte({"--version"});
+
+    EXPECT_EQ(ergebnis.Status, 0);
+    EXPECT_EQ(ergebnis.Ausgabe, std::string("tanlisten-cli ") + TANLISTEN_VERSION + "\n");
+    EXPECT_EQ(ergebnis.Meldungen, "");
+    PruefeNichtsGeschrieben();
+}
+
+// --- Progress: only on a terminal, redrawn in place, at most ~10 times a second. ---
+
+TEST_F(Konsolenprogramm, OhneTerminalGibtEsKeinenFortschritt)
+{
+    const Programmergebnis ergebnis =
+        Starte({"--sets", "20", "--tans", "99999", "--digits", "8", "--dir", ordner_.string()});
+
+    EXPECT_EQ(ergebnis.Status, 0);
+    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+}
+
+std::size_t Anzahl(const std::string& text, const std::string& teil)
+{
+    std::size_t anzahl = 0;
+    for (auto stelle = text.find(teil); stelle != std::string::npos;
+         stelle = text.find(teil, stelle + 1)) {
+        ++anzahl;
+    }
+    return anzahl;
+}
+
+TEST_F(Konsolenprogramm, AmTerminalWirdDerStatusAnOrtUndStelleNeuGezeichnet)
+{
+    const Programmergebnis ergebnis = Starte(
+        {"--sets", "20", "--tans", "99999", "--digits", "5", "--dir", ordner_.string()},
+        std::nullopt, true);
+
+    ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    const std::string& bild = ergebnis.Meldungen;
+    // The report comes first, on lines of its own (the terminal shows \n as \r\n).
+    EXPECT_EQ(bild.rfind("StellenTANs: 5 -> 8\r\n", 0), 0U) << bild;
+    // The first status is drawn at once, and replaced in place.
+    EXPECT_NE(bild.find("\rErzeuge TAN 1\r"), std::string::npos) << bild;
+    // The final status stands alone on the last line.
+    const std::string schluss = "\r  Fertig!\r\n";
+    ASSERT_GE(bild.size(), schluss.size());
+    EXPECT_EQ(bild.substr(bild.size() - schluss.size()), schluss) << bild;
+    EXPECT_EQ(Anzahl(bild, "\n"), 2U) << bild;
+
+    // Redrawn at most about ten times a second, however often the status changes.
+    const std::size_t zeichnungen = Anzahl(bild, "\rErzeuge TAN ") + Anzahl(bild, "\rSchreibe Set ");
+    EXPECT_LE(zeichnungen, static_cast<std::size_t>(ergebnis.Sekunden * 10) + 2)
+        << "in " << ergebnis.Sekunden << " s:\n" << bild;
+}
+
+} // namespace
+} // namespace tanlisten

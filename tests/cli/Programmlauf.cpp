@@ -1,0 +1,158 @@
+#include "Programmlauf.h"
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tanlisten {
+
+namespace {
+
+[[noreturn]] void Systemfehler(const char* was)
+{
+    throw std::system_error(errno, std::generic_category(), was);
+}
+
+// The caller's environment with HOME replaced.
+std::vector<std::string> Umgebung(const std::filesystem::path& heim)
+{
+    std::vector<std::string> umgebung;
+    for (char** eintrag = environ; *eintrag != nullptr; ++eintrag) {
+        if (std::string_view(*eintrag).rfind("HOME=", 0) != 0) {
+            umgebung.emplace_back(*eintrag);
+        }
+    }
+    umgebung.push_back("HOME=" + heim.string());
+    return umgebung;
+}
+
+std::vector<char*> Zeiger(std::vector<std::string>& worte)
+{
+    std::vector<char*> zeiger;
+    for (std::string& wort : worte) {
+        zeiger.push_back(wort.data());
+    }
+    zeiger.push_back(nullptr);
+    return zeiger;
+}
+
+// Runs in the child after fork: only async-signal-safe calls up to exec.
+[[noreturn]] void StarteImKind(const Programmlauf& lauf, char* const* argv, char* const* envp)
+{
+    if (lauf.Dateigrenze) {
+        const rlimit grenze{static_cast<rlim_t>(*lauf.Dateigrenze),
+                            static_cast<rlim_t>(*lauf.Dateigrenze)};
+        if (setrlimit(RLIMIT_FSIZE, &grenze) != 0) {
+            _exit(126);
+        }
+    }
+    execve(argv[0], argv, envp);
+    _exit(127);
+}
+
+void LiesBisEnde(std::array<int, 2> fds, std::array<std::string*, 2> ziele)
+{
+    std::array<char, 65536> puffer{};
+    int offen = 0;
+    for (const int fd : fds) {
+        offen += fd >= 0 ? 1 : 0;
+    }
+    while (offen > 0) {
+        std::array<pollfd, 2> warte{{{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}}};
+        if (poll(warte.data(), warte.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Systemfehler("poll");
+        }
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i] < 0 || warte[i].revents == 0) {
+                continue;
+            }
+            const ssize_t n = read(fds[i], puffer.data(), puffer.size());
+            if (n > 0) {
+                ziele[i]->append(puffer.data(), static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                // End of file; a pseudo terminal reports EIO once the child has gone.
+                close(fds[i]);
+                fds[i] = -1;
+                --offen;
+            }
+        }
+    }
+}
+
+} // namespace
+
+Programmergebnis Programmlauf::Fuehreaus() const
+{
+    std::vector<std::string> worte{Programm.string()};
+    worte.insert(worte.end(), Argumente.begin(), Argumente.end());
+    const std::vector<char*> argv = Zeiger(worte);
+    std::vector<std::string> umgebung = Umgebung(Heim);
+    const std::vector<char*> envp = Zeiger(umgebung);
+
+    Programmergebnis ergebnis;
+    const auto anfang = std::chrono::steady_clock::now();
+    pid_t kind = -1;
+    if (AmTerminal) {
+        int terminal = -1;
+        kind = forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (kind < 0) {
+            Systemfehler("forkpty");
+        }
+        if (kind == 0) {
+            StarteImKind(*this, argv.data(), envp.data());
+        }
+        LiesBisEnde({terminal, -1}, {&ergebnis.Meldungen, &ergebnis.Ausgabe});
+    } else {
+        std::array<int, 2> aus{};
+        std::array<int, 2> fehler{};
+        if (pipe2(aus.data(), O_CLOEXEC) != 0 || pipe2(fehler.data(), O_CLOEXEC) != 0) {
+            Systemfehler("pipe2");
+        }
+        kind = fork();
+        if (kind < 0) {
+            Systemfehler("fork");
+        }
+        if (kind == 0) {
+            const int leer = open("/dev/null", O_RDONLY);
+            if (leer < 0 || dup2(leer, STDIN_FILENO) < 0 || dup2(aus[1], STDOUT_FILENO) < 0 ||
+                dup2(fehler[1], STDERR_FILENO) < 0) {
+                _exit(126);
+            }
+            StarteImKind(*this, argv.data(), envp.data());
+        }
+        close(aus[1]);
+        close(fehler[1]);
+        LiesBisEnde({aus[0], fehler[0]}, {&ergebnis.Ausgabe, &ergebnis.Meldungen});
+    }
+
+    int status = 0;
+    while (waitpid(kind, &status, 0) < 0) {
+        if (errno != EINTR) {
+            Systemfehler("waitpid");
+        }
+    }
+    ergebnis.Sekunden =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+    if (WIFEXITED(status)) {
+        ergebnis.Status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        ergebnis.Signal = WTERMSIG(status);
+    }
+    return ergebnis;
+}
+
+} // namespace tanlisten

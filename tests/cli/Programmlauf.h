@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tanlisten {
+
+// What one call of a program produced.
+struct Programmergebnis {
+    // The exit status, or -1 when the program was ended by a signal.
+    int Status = -1;
+    int Signal = 0;
+    std::string Ausgabe;   // stdout (empty on a terminal: all goes to Meldungen)
+    std::string Meldungen; // stderr, or everything the terminal showed
+    double Sekunden = 0;
+};
+
+// Calls a program as a user would: with arguments, its own HOME, and stdout
+// and stderr either on pipes or on a pseudo terminal.
+struct Programmlauf {
+    std::filesystem::path Programm;
+    std::vector<std::string> Argumente;
+    std::filesystem::path Heim;
+    // A file size limit in bytes (ulimit -f) for the program.
+    std::optional<long> Dateigrenze;
+    bool AmTerminal = false;
+
+    Programmergebnis Fuehreaus() const;
+};
+
+} // namespace tanlisten
