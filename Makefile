@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DEPS  := base window cli
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench bench-cli package package-check clean
 
 all: build
 
@@ -21,6 +21,21 @@ test: build
 
 bench: build
 	$(BUILD)/bench/tanlisten-bench
+
+# tanlisten-cli on the largest run beside dd bs=1M (wall time, peak memory).
+bench-cli: build
+	bench/cli-bench.sh $(BUILD)
+
+# The .deb and .tar.gz, in $(BUILD).
+package: build
+	@scripts/install-deps.sh package
+	cd $(BUILD) && cpack
+
+# Builds the packages in a scratch folder, unpacks the .deb with dpkg -x and
+# runs the installed tanlisten-cli once.
+package-check: build
+	@scripts/install-deps.sh package
+	scripts/package-check.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-*

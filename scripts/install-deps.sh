@@ -6,7 +6,7 @@ set -euo pipefail
 declare -A gruppe=(
     [base]="cmake g++ make pkg-config libgtest-dev libssl-dev"
     [window]="qt6-base-dev libgl-dev fonts-liberation"
-    [cli]="libcli11-dev"
+    [cli]="libcli11-dev time"
     [package]="dpkg-dev file"
     [shot]="xvfb imagemagick x11-utils"
     [windows]="g++-mingw-w64-x86-64-posix wine64"
