@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -176,6 +177,12 @@ struct Ordnerfall {
     bool UnterHeim;
 };
 
+// Test names in the output show the case's name, not its bytes.
+void PrintTo(const Ordnerfall& fall, std::ostream* aus)
+{
+    *aus << fall.Name;
+}
+
 class OrdnerAngabe : public Konsolenprogramm, public ::testing::WithParamInterface<Ordnerfall> {};
 
 TEST_P(OrdnerAngabe, LandetImGemeintenOrdner)
@@ -212,6 +219,12 @@ struct Korrekturfall {
     int TANs;
     int Stellen;
 };
+
+// Test names in the output show the case's name, not its bytes.
+void PrintTo(const Korrekturfall& fall, std::ostream* aus)
+{
+    *aus << fall.Name;
+}
 
 class Korrektur : public Konsolenprogramm, public ::testing::WithParamInterface<Korrekturfall> {};
 
@@ -321,6 +334,12 @@ struct Aufruffehler {
     std::vector<std::string> Argumente;
     std::string Erwaehnt; // the message names this
 };
+
+// Test names in the output show the case's name, not its bytes.
+void PrintTo(const Aufruffehler& fall, std::ostream* aus)
+{
+    *aus << fall.Name;
+}
 
 class FalscherAufruf : public Konsolenprogramm,
                        public ::testing::WithParamInterface<Aufruffehler> {};
