@@ -1,7 +1,6 @@
 #include "Statustakt.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tanlisten {
 
@@ -26,26 +25,21 @@ Statustakt::Statustakt(Zeitgeber zeitgeber) : Uhrzeit(zeitgeber) {
     Inhalt.reserve(64);
 }
 
-bool Statustakt::GleichePhase(std::string_view text, std::size_t praefix) const {
-    return !Leer && praefix == PraefixLaenge &&
-           std::memcmp(text.data(), Inhalt.data(), praefix) == 0;
-}
-
-bool Statustakt::Neu(std::string_view text) {
+bool Statustakt::NeuLangsam(std::string_view text) {
     const std::size_t praefix = OhneZaehler(text);
-    const bool neuePhase = !GleichePhase(text, praefix);
+    const bool gleichePhase =
+        praefix == PraefixLaenge && Inhalt.compare(0, praefix, text.substr(0, praefix)) == 0;
     Inhalt.assign(text);
     PraefixLaenge = praefix;
-    Leer = false;
+    if (gleichePhase)
+        return --BisZurUhr > 0 ? false : UhrFaellig();
 
-    if (neuePhase) {
-        LetzteZeichnung = LetzteUhr = Uhrzeit();
-        Schritt = BisZurUhr = 1;
-        return true;
-    }
-    if (--BisZurUhr > 0)
-        return false;
+    LetzteZeichnung = LetzteUhr = Uhrzeit();
+    Schritt = BisZurUhr = 1;
+    return true;
+}
 
+bool Statustakt::UhrFaellig() {
     const Uhr::time_point jetzt = Uhrzeit();
     const Uhr::duration seitUhr = jetzt - LetzteUhr;
     LetzteUhr = jetzt;

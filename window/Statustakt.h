@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@ namespace tanlisten {
 //
 // Reading the clock costs more than all the rest of a call, so the clock is
 // read only every few calls; the stride adapts so that it is read about once
-// a millisecond however fast or slow the calls come.
+// a millisecond however fast or slow the calls come. The next counter text of
+// a phase takes an inline path that touches little more than the digits
+// that changed.
 class Statustakt {
 public:
     using Uhr = std::chrono::steady_clock;
@@ -28,18 +31,52 @@ public:
 
     // Keeps text as the current status text; true when it should be
     // repainted now. No allocation for texts of up to 64 bytes.
-    bool Neu(std::string_view text);
+    bool Neu(std::string_view text) {
+        // The next text of a phase: as long as the last one, and equal to it
+        // but for some trailing digits of its counter. Only those are read
+        // byte by byte (the caller has just written them); the rest is
+        // compared a word at a time.
+        const std::size_t n = text.size();
+        if (n == Inhalt.size() && PraefixLaenge < n) {
+            char* inhalt = Inhalt.data();
+            std::size_t i = n;
+            while (i > PraefixLaenge && text[i - 1] != inhalt[i - 1]) {
+                const char c = text[i - 1];
+                if (c < '0' || c > '9')
+                    return NeuLangsam(text);
+                inhalt[--i] = c;
+            }
+            if (GleicherAnfang(text.data(), inhalt, i))
+                return --BisZurUhr > 0 ? false : UhrFaellig();
+        }
+        return NeuLangsam(text);
+    }
 
     // The last text given to Neu.
     std::string_view Aktuell() const { return Inhalt; }
 
 private:
-    bool GleichePhase(std::string_view text, std::size_t praefix) const;
+    static std::uint64_t Lade8(const char* p) {
+        std::uint64_t wert;
+        std::memcpy(&wert, p, sizeof wert);
+        return wert;
+    }
+    // Whether the first n bytes of a and b are equal.
+    static bool GleicherAnfang(const char* a, const char* b, std::size_t n) {
+        if (n < 8)
+            return std::memcmp(a, b, n) == 0;
+        for (std::size_t i = 0; i + 8 <= n; i += 8)
+            if (Lade8(a + i) != Lade8(b + i))
+                return false;
+        return Lade8(a + n - 8) == Lade8(b + n - 8);
+    }
+    bool NeuLangsam(std::string_view text);
+    bool UhrFaellig();
 
     Zeitgeber Uhrzeit;
     std::string Inhalt;
-    std::size_t PraefixLaenge = 0; // Inhalt without its trailing counter digits
-    bool Leer = true;              // no text yet
+    // Length of Inhalt without its trailing counter digits; none before the first text.
+    std::size_t PraefixLaenge = SIZE_MAX;
     Uhr::time_point LetzteZeichnung{};
     Uhr::time_point LetzteUhr{};
     std::uint32_t Schritt = 1;   // calls between two clock reads

@@ -78,14 +78,34 @@ TEST_P(StatustaktTempo, ZeichnetPhasenbeginnUndSonstImAbstand) {
 INSTANTIATE_TEST_SUITE_P(Pausen, StatustaktTempo,
                          ::testing::Values(0ns, 500ns, 20us, 1ms, 4ms, 16ms, 40ms));
 
-TEST(Statustakt, GleicherTextOhneZaehlerIstKeinNeuerPhasenbeginn) {
+// With the clock standing still only a phase's first text is repainted: a
+// text whose part before its counter differs in any byte, or that has no
+// counter and differs from the last text.
+TEST(Statustakt, ErkenntJedenPhasenbeginn) {
+    const struct {
+        const char* Text;
+        bool Zeichnen;
+    } folge[] = {
+        {"Erzeuge TAN 1", true},
+        {"Erzeuge TAN 2", false},
+        {"Erzeuge TAN 10", false},
+        {"Erzeuge TAN 19", false},
+        {"Erzeuge TXN 20", true},
+        {"Erzeuge TXN 21", false},
+        {"Erzeuge TXN 2x", true},
+        {"Erzeuge TXN 2x", false},
+        {"rzeuge TXN 22", true},
+        {"  Fertig!", true},
+        {"  Fertig!", false},
+        {"  Fehler beim Schreiben!", true},
+        {"7", true},
+        {"8", false},
+    };
     Statustakt takt(&LiesTestzeit);
-    EXPECT_TRUE(takt.Neu("  Fertig!"));
-    EXPECT_FALSE(takt.Neu("  Fertig!"));
-    EXPECT_TRUE(takt.Neu("  Fehler beim Schreiben!"));
-    EXPECT_TRUE(takt.Neu("Erzeuge TAN 7"));
-    EXPECT_FALSE(takt.Neu("Erzeuge TAN 8"));
-    EXPECT_TRUE(takt.Neu("Erzeuge TANs 9"));
+    for (const auto& schritt : folge) {
+        EXPECT_EQ(takt.Neu(schritt.Text), schritt.Zeichnen) << schritt.Text;
+        EXPECT_EQ(takt.Aktuell(), schritt.Text);
+    }
 }
 
 } // namespace
