@@ -1,0 +1,135 @@
+// Times the largest run (99 sets of 99999 TANs, 8 and 9 digits) from a click
+// on Start to the final status in the real window, beside the same run
+// without a window, alternately and into the same folder. The window runs
+// on Qt's offscreen platform unless QT_QPA_PLATFORM names another.
+//
+//   tanlisten-bench-fenster [--dir FOLDER] [--repeat N]
+
+#include "Generierungslauf.h"
+#include "Hauptframe.h"
+#include "StillesFenster.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tanlisten;
+using Uhr = std::chrono::steady_clock;
+
+constexpr int Sets = 99;
+constexpr int TANs = 99999;
+constexpr double Grenze = 1.3; // window run / run without a window
+
+void LeereOrdner(const fs::path& ordner) {
+    for (const auto& eintrag : fs::directory_iterator(ordner))
+        fs::remove_all(eintrag.path());
+}
+
+double Sekunden(Uhr::time_point anfang) {
+    return std::chrono::duration<double>(Uhr::now() - anfang).count();
+}
+
+double OhneFenster(const fs::path& ordner, int stellen) {
+    bench::StillesFenster fenster(std::to_string(Sets), std::to_string(TANs),
+                                  std::to_string(stellen), ordner.string());
+    Laufzustand zustand;
+    const Uhr::time_point anfang = Uhr::now();
+    Generierungslauf(fenster, zustand);
+    const double s = Sekunden(anfang);
+    if (fenster.LetzterStatus() != StatusFertig) {
+        std::fprintf(stderr, "run without a window failed\n");
+        std::exit(1);
+    }
+    return s;
+}
+
+double MitFenster(const fs::path& ordner, int stellen) {
+    Hauptframe fenster;
+    fenster.findChild<QLineEdit*>(QStringLiteral("AnzahlSets"))->setText(QString::number(Sets));
+    fenster.findChild<QLineEdit*>(QStringLiteral("AnzahlTANs"))->setText(QString::number(TANs));
+    fenster.findChild<QLineEdit*>(QStringLiteral("StellenTANs"))->setText(QString::number(stellen));
+    fenster.findChild<QLineEdit*>(QStringLiteral("Verzeichnis"))
+        ->setText(QString::fromStdString(ordner.string()));
+    fenster.ZeigeMittig();
+    QApplication::processEvents();
+
+    const Uhr::time_point anfang = Uhr::now();
+    fenster.findChild<QPushButton*>(QStringLiteral("Start"))->click();
+    const double s = Sekunden(anfang);
+    if (fenster.findChild<QLabel*>(QStringLiteral("Status"))->text().toStdString() !=
+        StatusFertig) {
+        std::fprintf(stderr, "window run failed\n");
+        std::exit(1);
+    }
+    return s;
+}
+
+double Median(std::vector<double> werte) {
+    std::sort(werte.begin(), werte.end());
+    return werte[werte.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication anwendung(argc, argv);
+
+    fs::path basis = fs::temp_directory_path();
+    int wiederholungen = 5;
+    const QStringList argumente = QApplication::arguments();
+    for (qsizetype i = 1; i < argumente.size(); ++i) {
+        if (argumente[i] == QLatin1String("--dir") && i + 1 < argumente.size())
+            basis = argumente[++i].toStdString();
+        else if (argumente[i] == QLatin1String("--repeat") && i + 1 < argumente.size())
+            wiederholungen = std::max(1, argumente[++i].toInt());
+        else {
+            std::fprintf(stderr, "usage: %s [--dir FOLDER] [--repeat N]\n", argv[0]);
+            return 2;
+        }
+    }
+    const fs::path ordner =
+        basis / ("tanlisten-bench-fenster-" + std::to_string(QCoreApplication::applicationPid()));
+    fs::create_directories(ordner);
+    std::printf("folder: %s, platform: %s\n", ordner.c_str(),
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("%-34s %10s %10s\n", "measurement", "median s", "best s");
+
+    bool allesGut = true;
+    for (const int stellen : {8, 9}) {
+        std::vector<double> ohne, mit;
+        for (int r = 0; r < wiederholungen; ++r) {
+            ohne.push_back(OhneFenster(ordner, stellen));
+            LeereOrdner(ordner);
+            mit.push_back(MitFenster(ordner, stellen));
+            LeereOrdner(ordner);
+        }
+        const double verhaeltnis = Median(mit) / Median(ohne);
+        char name[64];
+        std::snprintf(name, sizeof name, "largest run, %d digits, no window", stellen);
+        std::printf("%-34s %10.3f %10.3f\n", name, Median(ohne),
+                    *std::min_element(ohne.begin(), ohne.end()));
+        std::snprintf(name, sizeof name, "largest run, %d digits, window", stellen);
+        std::printf("%-34s %10.3f %10.3f\n", name, Median(mit),
+                    *std::min_element(mit.begin(), mit.end()));
+        std::printf("  window / no window: %.2f x (target <= %.1f x)%s\n", verhaeltnis, Grenze,
+                    verhaeltnis <= Grenze ? "" : "  OVER");
+        allesGut = allesGut && verhaeltnis <= Grenze;
+    }
+    fs::remove_all(ordner);
+    std::printf("%s\n", allesGut ? "all targets met" : "some target missed");
+    return allesGut ? 0 : 1;
+}
