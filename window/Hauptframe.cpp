@@ -143,6 +143,9 @@ void Hauptframe::ZeigeMittig() {
     QRect rahmen = frameGeometry();
     rahmen.moveCenter(mitte);
     move(rahmen.topLeft());
+    // The keyboard goes to AnzahlSets from the start, also where no window
+    // manager hands it over.
+    activateWindow();
 }
 
 QLineEdit* Hauptframe::Eingabe(Feld feld) const {

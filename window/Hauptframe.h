@@ -22,7 +22,7 @@ class Hauptframe : public QWidget, public Fensterschnittstelle {
 public:
     explicit Hauptframe(QWidget* parent = nullptr);
 
-    // Shows the window in the middle of its screen.
+    // Shows the window in the middle of its screen, ready for the keyboard.
     void ZeigeMittig();
 
     std::string Feldtext(Feld feld) const override;

@@ -64,7 +64,6 @@ protected:
     QWidget* ObenAufStatus() { return Fenster.childAt(Element("Status")->geometry().center()); }
     void ZeigeAktiv() {
         Fenster.ZeigeMittig();
-        Fenster.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Fenster));
     }
     void Klick() { QTest::mouseClick(Element<QPushButton>("Start"), Qt::LeftButton); }
