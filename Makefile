@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DEPS  := base window cli
 
-.PHONY: all deps configure build test run bench bench-cli package package-check clean
+.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check clean
 
 all: build
 
@@ -19,8 +19,21 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Opens the window (needs a display; the README says how to do without).
+run: build
+	$(BUILD)/app/tanlisten
+
 bench: build
 	$(BUILD)/bench/tanlisten-bench
+
+# The largest run through the window (offscreen) beside the run without one.
+bench-fenster: build
+	$(BUILD)/bench/tanlisten-bench-fenster
+
+# Screenshots of the window under Xvfb, into out/.
+fensterbild: build
+	@scripts/install-deps.sh shot
+	scripts/fensterbild.sh $(BUILD)/app/tanlisten out
 
 # tanlisten-cli on the largest run beside dd bs=1M (wall time, peak memory).
 bench-cli: build

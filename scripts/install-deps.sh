@@ -8,7 +8,7 @@ declare -A gruppe=(
     [window]="qt6-base-dev libgl-dev fonts-liberation"
     [cli]="libcli11-dev time"
     [package]="dpkg-dev file"
-    [shot]="xvfb imagemagick x11-utils"
+    [shot]="xvfb imagemagick x11-utils xdotool"
     [windows]="g++-mingw-w64-x86-64-posix wine64"
     [fuzz]="clang-14 libclang-rt-14-dev"
 )
