@@ -21,8 +21,10 @@ public:
     // Hides the Start button for good.
     virtual void VerbergeStart() = 0;
     // Sets the status line and repaints it at once. Called once per TAN on a
-    // large run (ten million times), so implementations must keep it cheap;
-    // the text is only valid for the duration of the call.
+    // large run (ten million times), so implementations must keep it cheap:
+    // one may keep every text but paint only every few milliseconds, as long
+    // as the first text of each phase and the last text of the run show. The
+    // text is only valid for the duration of the call.
     virtual void SetzeStatus(std::string_view text) = 0;
     // Repaints the whole window at once.
     virtual void ZeichneFenster() = 0;
