@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DEPS  := base window cli
 
-.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check clean
+.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test clean
 
 all: build
 
@@ -49,6 +49,11 @@ package: build
 package-check: build
 	@scripts/install-deps.sh package
 	scripts/package-check.sh $(BUILD)
+
+# The Windows build (MinGW-w64): library, its tests, the Windows-only tests and
+# tanlisten-cli, run under Wine (build-windows, its own Wine prefix inside).
+windows-test:
+	JOBS=$(JOBS) scripts/windows-test.sh build-windows
 
 clean:
 	rm -rf $(BUILD) build-*
