@@ -16,7 +16,7 @@ Zaehlertext::Zaehlertext(std::string_view festtext) {
     Ende = ZifferAnfang + 1;
 }
 
-std::string_view Zaehlertext::Weiter() {
+std::string_view Zaehlertext::Uebertrag() {
     std::size_t i = Ende;
     while (i > ZifferAnfang) {
         --i;
@@ -34,7 +34,5 @@ std::string_view Zaehlertext::Weiter() {
     ++Ende;
     return Text();
 }
-
-std::string_view Zaehlertext::Text() const { return {Puffer.data(), Ende}; }
 
 } // namespace tanlisten

@@ -14,11 +14,21 @@ public:
     explicit Zaehlertext(std::string_view festtext);
 
     // Counts up by one and returns the new text, valid until the next call.
-    std::string_view Weiter();
+    std::string_view Weiter() {
+        // Nine times in ten only the last digit changes.
+        char& letzte = Puffer[Ende - 1];
+        if (letzte != '9') {
+            ++letzte;
+            return Text();
+        }
+        return Uebertrag();
+    }
 
-    std::string_view Text() const;
+    std::string_view Text() const { return {Puffer.data(), Ende}; }
 
 private:
+    std::string_view Uebertrag();
+
     static constexpr std::size_t Kapazitaet = 64;
     std::array<char, Kapazitaet> Puffer{};
     std::size_t ZifferAnfang = 0; // first digit of the counter
