@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DEPS  := base window cli
 
-.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test clean
+.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test fuzz clean
 
 all: build
 
@@ -54,6 +54,11 @@ package-check: build
 # tanlisten-cli, run under Wine (build-windows, its own Wine prefix inside).
 windows-test:
 	JOBS=$(JOBS) scripts/windows-test.sh build-windows
+
+# libFuzzer on reading and correcting the number fields, FUZZ_SECONDS (60) long,
+# with sanitizers (build-fuzz; a finding fails and is kept in build-fuzz/funde/).
+fuzz:
+	JOBS=$(JOBS) scripts/fuzz.sh build-fuzz
 
 clean:
 	rm -rf $(BUILD) build-*
