@@ -39,4 +39,5 @@ mkdir -p "$WINEPREFIX"
 trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 "$wine64" wineboot -i </dev/null >/dev/null 2>&1
 
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# A test that hangs fails after a while instead of holding up the run.
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300
