@@ -31,6 +31,13 @@ bool MeldungenAnTerminal()
 #endif
 }
 
+#if defined(_WIN32)
+constexpr const char* VerzeichnisHilfe = "Output folder, a Windows path";
+#else
+constexpr const char* VerzeichnisHilfe =
+    "Output folder; \\ counts as /, a leading drive such as C: stands for $HOME";
+#endif
+
 } // namespace
 
 int Konsolenprogramm(int argc, const char* const* argv)
@@ -68,8 +75,7 @@ int Konsolenprogramm(int argc, const char* const* argv)
         ->type_name("TEXT")
         ->check(keineOption)
         ->capture_default_str();
-    app.add_option("--dir", eingaben.Verzeichnis,
-                   "Output folder; \\ counts as /, a leading C: stands for $HOME")
+    app.add_option("--dir", eingaben.Verzeichnis, VerzeichnisHilfe)
         ->type_name("TEXT")
         ->check(keineOption)
         ->capture_default_str();

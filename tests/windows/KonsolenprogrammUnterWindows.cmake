@@ -1,5 +1,6 @@
 # tanlisten-cli as a Windows program: a run into a folder named with a drive
-# letter and backslashes, and a run whose parent folder is missing.
+# letter and backslashes, one into a folder with a non-ASCII name, and a run
+# whose parent folder is missing.
 #   cmake -DCLI=<tanlisten-cli.exe> -DORDNER=<scratch folder> [-DEMULATOR=<wine command>] -P this
 foreach(var CLI ORDNER)
     if(NOT DEFINED ${var})
@@ -57,6 +58,13 @@ list(REMOVE_DUPLICATES tans)
 list(LENGTH tans verschieden)
 if(NOT verschieden EQUAL 100)
     message(FATAL_ERROR "${verschieden} distinct TANs, expected 100")
+endif()
+
+# A folder name beyond ASCII arrives as typed (the arguments are read as
+# wide text, not in the ANSI code page).
+starte(0 "${windowsordner}\\Überweisungen-€")
+if(NOT EXISTS "${ORDNER}/Überweisungen-€/TAN_Alle.TAN")
+    message(FATAL_ERROR "no TAN_Alle.TAN in Überweisungen-€")
 endif()
 
 # The parent folder is missing: status 1, nothing written.
