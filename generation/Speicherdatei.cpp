@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -52,8 +53,17 @@ std::string Hex(const unsigned char* bytes, std::size_t n) {
 }
 #endif
 
-// The system would stop reading the name at a NUL and write another file.
-bool EnthaeltNul(const std::string& pfad) { return pfad.find('\0') != std::string::npos; }
+// Why the system cannot be given this path as it stands, if it cannot.
+std::optional<std::string> Pfadmangel(const std::string& pfad) {
+    // The system would stop reading the name at a NUL and use another one.
+    if (pfad.find('\0') != std::string::npos)
+        return "the path contains a NUL character";
+#if defined(_WIN32)
+    if (Breit(pfad).empty())
+        return "the path is not valid UTF-8 text";
+#endif
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -73,12 +83,8 @@ void Speicherdatei::MerkeFehler(std::string grund) {
 #if defined(_WIN32)
 
 Speicherdatei::Speicherdatei(std::string ziel) : ZielPfad(std::move(ziel)) {
-    if (EnthaeltNul(ZielPfad)) {
-        MerkeFehler("the path contains a NUL character");
-        return;
-    }
-    if (Breit(ZielPfad).empty()) {
-        MerkeFehler("the path is not valid UTF-8 text");
+    if (const auto mangel = Pfadmangel(ZielPfad)) {
+        MerkeFehler(*mangel);
         return;
     }
     for (int versuch = 0; versuch < 16; ++versuch) {
@@ -150,8 +156,8 @@ void Speicherdatei::Verwerfe() {
 #else
 
 Speicherdatei::Speicherdatei(std::string ziel) : ZielPfad(std::move(ziel)) {
-    if (EnthaeltNul(ZielPfad)) {
-        MerkeFehler("the path contains a NUL character");
+    if (const auto mangel = Pfadmangel(ZielPfad)) {
+        MerkeFehler(*mangel);
         return;
     }
     std::vector<char> muster(ZielPfad.begin(), ZielPfad.end());
@@ -216,6 +222,19 @@ void Speicherdatei::Verwerfe() {
 }
 
 #endif
+
+std::optional<std::string> LegeOrdnerAn(const std::string& name) {
+    if (const auto mangel = Pfadmangel(name))
+        return mangel;
+#if defined(_WIN32)
+    if (CreateDirectoryW(Breit(name).c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+        return std::nullopt;
+#else
+    if (::mkdir(name.c_str(), 0777) == 0 || errno == EEXIST)
+        return std::nullopt;
+#endif
+    return LetzterSystemfehler();
+}
 
 Speicherdatei::~Speicherdatei() {
     if (!Uebernommen)

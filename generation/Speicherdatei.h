@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -43,6 +44,10 @@ private:
 #endif
     bool Uebernommen = false;
 };
+
+// Creates one folder level; one that exists already is fine. Returns the
+// system's reason when the folder could not be created.
+std::optional<std::string> LegeOrdnerAn(const std::string& name);
 
 // The system's reason for the last failed call on this thread (errno or
 // GetLastError), as text.

@@ -7,17 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
-
-#if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
 
 namespace tanlisten {
 
@@ -81,29 +73,14 @@ void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* zie
     }
 }
 
-// Creates the last level of the folder; one that exists already is fine.
+// Creates the last level of the output folder; one that exists already is fine.
 std::optional<Schreibfehler> LegeVerzeichnisAn(const std::string& systempfad) {
     const std::string name = Verzeichnisname(systempfad);
     if (name.empty())
         return std::nullopt;
-    // The system would stop reading the name at a NUL and create another folder.
-    if (name.find('\0') != std::string::npos)
-        return Schreibfehler{name, "the path contains a NUL character"};
-#if defined(_WIN32)
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
-                                      static_cast<int>(name.size()), nullptr, 0);
-    if (n <= 0)
-        return Schreibfehler{name, "the path is not valid UTF-8 text"};
-    std::wstring breit(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
-                        breit.data(), n);
-    if (CreateDirectoryW(breit.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
-        return std::nullopt;
-#else
-    if (::mkdir(name.c_str(), 0777) == 0 || errno == EEXIST)
-        return std::nullopt;
-#endif
-    return Schreibfehler{name, LetzterSystemfehler()};
+    if (auto grund = LegeOrdnerAn(name))
+        return Schreibfehler{name, std::move(*grund)};
+    return std::nullopt;
 }
 
 void Merke(Laufzustand& zustand, std::optional<Schreibfehler> fehler) {

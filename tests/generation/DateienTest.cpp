@@ -39,14 +39,6 @@ std::string Zeilen(std::initializer_list<const char*> tans) {
     return text;
 }
 
-std::vector<std::string> DateienIn(const fs::path& ordner) {
-    std::vector<std::string> namen;
-    for (const auto& eintrag : fs::directory_iterator(ordner))
-        namen.push_back(eintrag.path().filename().string());
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
 class TANDateienTest : public ::testing::Test {
 protected:
     // Writes the files of "zustand" into "verzeichnis" through a recording window.

@@ -28,14 +28,6 @@ std::string ErwarteteZeilen(const std::vector<std::int32_t>& liste, std::size_t 
     return text;
 }
 
-std::vector<std::string> DateienIn(const fs::path& ordner) {
-    std::vector<std::string> namen;
-    for (const auto& eintrag : fs::directory_iterator(ordner))
-        namen.push_back(eintrag.path().filename().string());
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
 // Checks the files of a good run of 3 sets of 4 six-digit TANs in "ordner".
 void PruefeDreiSetsZuVier(const fs::path& ordner, const Laufzustand& zustand) {
     ASSERT_EQ(zustand.TANListe.size(), 12u);
