@@ -50,7 +50,9 @@ void LeereOrdner(const fs::path& ordner) {
 
 // Lets the file system finish what earlier measurements left it to do
 // (writing back, freeing), so that each measurement starts from the same state.
-void Beruhige() { sync(); }
+void Beruhige() {
+    sync();
+}
 
 // Runs fn in a child process; returns its wall time and peak resident memory.
 template <typename Fn> Messung ImKindprozess(Fn fn) {
@@ -66,7 +68,8 @@ template <typename Fn> Messung ImKindprozess(Fn fn) {
         const auto anfang = std::chrono::steady_clock::now();
         const bool gut = fn();
         Messung m;
-        m.Sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
+        m.Sekunden =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
         rusage nutzung{};
         getrusage(RUSAGE_SELF, &nutzung);
         m.SpitzeKiB = nutzung.ru_maxrss;

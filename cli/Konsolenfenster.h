@@ -56,26 +56,26 @@ private:
     void LoescheFortschritt();
     void Schreibe(std::string_view text) const;
 
-    std::array<std::string, FeldAnzahl> getippt_;
-    std::array<std::string, FeldAnzahl> texte_;
-    std::array<bool, FeldAnzahl> korrigiert_{};
+    std::array<std::string, FeldAnzahl> Getippt;
+    std::array<std::string, FeldAnzahl> Texte;
+    std::array<bool, FeldAnzahl> Korrigiert{};
 
-    std::FILE* meldungen_;
-    bool fortschrittZeigen_;
+    std::FILE* Meldungen;
+    bool FortschrittZeigen;
 
     // The run's final status (StatusFertig or StatusFehler) once it is set.
-    std::string_view schluss_;
+    std::string_view Schluss;
 
-    // Redraw pacing: the clock is read only every schritt_ calls; the stride
+    // Redraw pacing: the clock is read only every Schritt calls; the stride
     // grows while calls come fast and starts over at 1 when the status text
     // changes its kind (its first character).
-    std::uint32_t bisZurUhr_ = 0;
-    std::uint32_t schritt_ = 1;
-    char statusArt_ = '\0';
-    Uhr::time_point letzteUhr_{};
-    Uhr::time_point letzteZeichnung_{};
-    bool schonGezeichnet_ = false;
-    std::size_t gezeichneteLaenge_ = 0;
+    std::uint32_t BisZurUhr = 0;
+    std::uint32_t Schritt = 1;
+    char StatusArt = '\0';
+    Uhr::time_point LetzteUhr{};
+    Uhr::time_point LetzteZeichnung{};
+    bool SchonGezeichnet = false;
+    std::size_t GezeichneteLaenge = 0;
 };
 
 } // namespace tanlisten

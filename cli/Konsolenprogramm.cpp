@@ -22,8 +22,7 @@ namespace tanlisten {
 
 namespace {
 
-bool MeldungenAnTerminal()
-{
+bool MeldungenAnTerminal() {
 #if defined(_WIN32)
     return _isatty(_fileno(stderr)) != 0;
 #else
@@ -40,8 +39,7 @@ constexpr const char* VerzeichnisHilfe =
 
 } // namespace
 
-int Konsolenprogramm(int argc, const char* const* argv)
-{
+int Konsolenprogramm(int argc, const char* const* argv) {
     // The window's initial texts are the defaults.
     Konsolenfenster::Eingaben eingaben{"1", "100", "6", "C:\\TAN\\"};
 
@@ -57,8 +55,9 @@ int Konsolenprogramm(int argc, const char* const* argv)
     // the next option; "--digits --sets 2" is a forgotten value, not a text.
     const CLI::Validator keineOption(
         [](const std::string& wert) -> std::string {
-            return wert.rfind("--", 0) == 0 ? "value missing (a value cannot start with --): " + wert
-                                       : std::string();
+            return wert.rfind("--", 0) == 0
+                       ? "value missing (a value cannot start with --): " + wert
+                       : std::string();
         },
         "", "KeineOption");
 

@@ -2,16 +2,15 @@
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
 // Windows hands main its arguments in the ANSI code page; the run reads
 // UTF-8, so the arguments are taken from the wide command line instead.
-int main()
-{
+int main() {
     int anzahl = 0;
     wchar_t** breit = CommandLineToArgvW(GetCommandLineW(), &anzahl);
     if (breit == nullptr) {
@@ -19,7 +18,8 @@ int main()
     }
     std::vector<std::string> argumente;
     for (int i = 0; i < anzahl; ++i) {
-        const int laenge = WideCharToMultiByte(CP_UTF8, 0, breit[i], -1, nullptr, 0, nullptr, nullptr);
+        const int laenge =
+            WideCharToMultiByte(CP_UTF8, 0, breit[i], -1, nullptr, 0, nullptr, nullptr);
         std::string text(laenge > 0 ? static_cast<std::size_t>(laenge) : 1, '\0');
         if (laenge > 0) {
             WideCharToMultiByte(CP_UTF8, 0, breit[i], -1, text.data(), laenge, nullptr, nullptr);
@@ -38,8 +38,7 @@ int main()
 
 #else
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     return tanlisten::Konsolenprogramm(argc, argv);
 }
 

@@ -21,8 +21,8 @@ namespace tanlisten {
 namespace {
 
 std::string OhneZeilenende(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
-                             text.back() == '.'))
+    while (!text.empty() &&
+           (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
         text.pop_back();
     return text;
 }
@@ -110,7 +110,8 @@ bool Speicherdatei::Schreibe(std::span<const char> bytes) {
     if (!Fehlerfrei() || Handle == nullptr)
         return false;
     while (!bytes.empty()) {
-        const DWORD stueck = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+        const DWORD stueck =
+            bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
         DWORD geschrieben = 0;
         if (!WriteFile(static_cast<HANDLE>(Handle), bytes.data(), stueck, &geschrieben, nullptr) ||
             geschrieben == 0) {

@@ -5,8 +5,8 @@
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
 #include <bcrypt.h>
+#include <windows.h>
 #elif defined(TANLISTEN_OPENSSL)
 #include <openssl/err.h>
 #include <openssl/rand.h>

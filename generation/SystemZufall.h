@@ -12,7 +12,8 @@ namespace tanlisten {
 // RAND_bytes where the program is built with OpenSSL (seeded from the
 // system), otherwise the operating system's own (BCryptGenRandom, getrandom
 // or arc4random_buf). Read in large blocks: one system call per number would
-// cost more than the whole rest of a large run. Bounded numbers by rejection, so every value is equally likely.
+// cost more than the whole rest of a large run. Bounded numbers by rejection, so every value is
+// equally likely.
 class SystemZufall final : public Zufallsquelle {
 public:
     SystemZufall();

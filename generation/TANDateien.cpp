@@ -61,15 +61,24 @@ template <int N> void FormatiereZeilen(std::span<const std::int32_t> tans, char*
 
 void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* ziel) {
     switch (stellen) {
-    case 2: return FormatiereZeilen<2>(tans, ziel);
-    case 3: return FormatiereZeilen<3>(tans, ziel);
-    case 4: return FormatiereZeilen<4>(tans, ziel);
-    case 5: return FormatiereZeilen<5>(tans, ziel);
-    case 6: return FormatiereZeilen<6>(tans, ziel);
-    case 7: return FormatiereZeilen<7>(tans, ziel);
-    case 8: return FormatiereZeilen<8>(tans, ziel);
-    case 9: return FormatiereZeilen<9>(tans, ziel);
-    default: throw std::out_of_range("TAN digit count must be 2 to 9");
+    case 2:
+        return FormatiereZeilen<2>(tans, ziel);
+    case 3:
+        return FormatiereZeilen<3>(tans, ziel);
+    case 4:
+        return FormatiereZeilen<4>(tans, ziel);
+    case 5:
+        return FormatiereZeilen<5>(tans, ziel);
+    case 6:
+        return FormatiereZeilen<6>(tans, ziel);
+    case 7:
+        return FormatiereZeilen<7>(tans, ziel);
+    case 8:
+        return FormatiereZeilen<8>(tans, ziel);
+    case 9:
+        return FormatiereZeilen<9>(tans, ziel);
+    default:
+        throw std::out_of_range("TAN digit count must be 2 to 9");
     }
 }
 

@@ -18,7 +18,9 @@ std::int32_t KleinsteTAN(int stellen) {
     return wert;
 }
 
-std::int32_t GroessteTAN(int stellen) { return KleinsteTAN(stellen) * 10 - 2; }
+std::int32_t GroessteTAN(int stellen) {
+    return KleinsteTAN(stellen) * 10 - 2;
+}
 
 void ZieheTANs(Fensterschnittstelle& fenster, Laufzustand& zustand, Zufallsquelle& zufall) {
     const auto unten = static_cast<std::uint32_t>(KleinsteTAN(zustand.TANStellen));

@@ -25,19 +25,16 @@ namespace fs = std::filesystem;
 const std::string Fertig = "  Fertig!\n";
 const std::string Fehler = "  Fehler beim Schreiben!\n";
 
-std::string LiesDatei(const fs::path& pfad)
-{
+std::string LiesDatei(const fs::path& pfad) {
     std::ifstream datei(pfad, std::ios::binary);
     return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
 }
 
-std::string SetDatei(int set)
-{
+std::string SetDatei(int set) {
     return std::string("TANSet") + (set < 10 ? "0" : "") + std::to_string(set) + ".TAN";
 }
 
-std::vector<std::string> Zeilen(const std::string& text)
-{
+std::vector<std::string> Zeilen(const std::string& text) {
     std::vector<std::string> zeilen;
     std::istringstream strom(text);
     for (std::string zeile; std::getline(strom, zeile);) {
@@ -48,8 +45,7 @@ std::vector<std::string> Zeilen(const std::string& text)
 
 // Reads a TAN file: every line exactly `stellen` digits, no leading zero,
 // at most 10^stellen - 2, ended by CR LF. Records a failure otherwise.
-std::vector<std::int64_t> LiesTANs(const fs::path& pfad, int stellen)
-{
+std::vector<std::int64_t> LiesTANs(const fs::path& pfad, int stellen) {
     const std::string inhalt = LiesDatei(pfad);
     const auto zeile = static_cast<std::size_t>(stellen) + 2;
     std::int64_t groesste = 1;
@@ -82,8 +78,7 @@ std::vector<std::int64_t> LiesTANs(const fs::path& pfad, int stellen)
 
 // Checks a finished run in `ordner`: the set files, nothing beyond them,
 // TAN_Alle.TAN as the sets joined, and no TAN twice.
-void PruefeDateien(const fs::path& ordner, int sets, int tans, int stellen)
-{
+void PruefeDateien(const fs::path& ordner, int sets, int tans, int stellen) {
     std::vector<std::int64_t> alle;
     for (int set = 1; set <= sets; ++set) {
         const auto teil = LiesTANs(ordner / SetDatei(set), stellen);
@@ -98,8 +93,7 @@ void PruefeDateien(const fs::path& ordner, int sets, int tans, int stellen)
 
 class Konsolenprogramm : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string muster = (fs::temp_directory_path() / "tanlisten-cli-XXXXXX").string();
         ASSERT_NE(mkdtemp(muster.data()), nullptr);
         wurzel_ = muster;
@@ -108,23 +102,20 @@ protected:
         fs::create_directory(heim_);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code egal;
         fs::remove_all(wurzel_, egal);
     }
 
     Programmergebnis Starte(std::vector<std::string> argumente,
                             std::optional<long> dateigrenze = std::nullopt,
-                            bool amTerminal = false) const
-    {
+                            bool amTerminal = false) const {
         Programmlauf lauf{TANLISTEN_CLI, std::move(argumente), heim_, dateigrenze, amTerminal};
         return lauf.Fuehreaus();
     }
 
     // Nothing was written anywhere: neither the output folder nor HOME.
-    void PruefeNichtsGeschrieben() const
-    {
+    void PruefeNichtsGeschrieben() const {
         EXPECT_FALSE(fs::exists(ordner_));
         EXPECT_TRUE(fs::is_empty(heim_));
     }
@@ -134,8 +125,7 @@ protected:
     fs::path ordner_;
 };
 
-TEST_F(Konsolenprogramm, OhneOptionenGiltWieImFensterEinSetVon100SechsstelligenTANsNachCTAN)
-{
+TEST_F(Konsolenprogramm, OhneOptionenGiltWieImFensterEinSetVon100SechsstelligenTANsNachCTAN) {
     const Programmergebnis ergebnis = Starte({});
 
     EXPECT_EQ(ergebnis.Status, 0);
@@ -145,8 +135,7 @@ TEST_F(Konsolenprogramm, OhneOptionenGiltWieImFensterEinSetVon100SechsstelligenT
     EXPECT_EQ(LiesDatei(heim_ / "TAN" / "TANSet01.TAN"), LiesDatei(heim_ / "TAN" / "TAN_Alle.TAN"));
 }
 
-TEST_F(Konsolenprogramm, SchreibtJedesSetUndAlleTANsInDenOrdner)
-{
+TEST_F(Konsolenprogramm, SchreibtJedesSetUndAlleTANsInDenOrdner) {
     const Programmergebnis ergebnis =
         Starte({"--sets", "12", "--tans", "40", "--digits", "5", "--dir", ordner_.string()});
 
@@ -155,8 +144,7 @@ TEST_F(Konsolenprogramm, SchreibtJedesSetUndAlleTANsInDenOrdner)
     PruefeDateien(ordner_, 12, 40, 5);
 }
 
-TEST_F(Konsolenprogramm, UeberschreibtDieDateienEinesFrueherenLaufs)
-{
+TEST_F(Konsolenprogramm, UeberschreibtDieDateienEinesFrueherenLaufs) {
     ASSERT_EQ(Starte({"--sets", "2", "--tans", "50", "--dir", ordner_.string()}).Status, 0);
     const std::string frueher = LiesDatei(ordner_ / "TAN_Alle.TAN");
 
@@ -178,15 +166,13 @@ struct Ordnerfall {
 };
 
 // Test names in the output show the case's name, not its bytes.
-void PrintTo(const Ordnerfall& fall, std::ostream* aus)
-{
+void PrintTo(const Ordnerfall& fall, std::ostream* aus) {
     *aus << fall.Name;
 }
 
 class OrdnerAngabe : public Konsolenprogramm, public ::testing::WithParamInterface<Ordnerfall> {};
 
-TEST_P(OrdnerAngabe, LandetImGemeintenOrdner)
-{
+TEST_P(OrdnerAngabe, LandetImGemeintenOrdner) {
     std::string text = GetParam().Text;
     if (const auto stelle = text.find("{ordner}"); stelle != std::string::npos) {
         text.replace(stelle, 8, ordner_.string());
@@ -221,15 +207,13 @@ struct Korrekturfall {
 };
 
 // Test names in the output show the case's name, not its bytes.
-void PrintTo(const Korrekturfall& fall, std::ostream* aus)
-{
+void PrintTo(const Korrekturfall& fall, std::ostream* aus) {
     *aus << fall.Name;
 }
 
 class Korrektur : public Konsolenprogramm, public ::testing::WithParamInterface<Korrekturfall> {};
 
-TEST_P(Korrektur, WirdGemeldetUndGilt)
-{
+TEST_P(Korrektur, WirdGemeldetUndGilt) {
     std::vector<std::string> argumente = GetParam().Argumente;
     argumente.insert(argumente.end(), {"--dir", ordner_.string()});
 
@@ -244,28 +228,42 @@ TEST_P(Korrektur, WirdGemeldetUndGilt)
 INSTANTIATE_TEST_SUITE_P(
     Konsolenprogramm, Korrektur,
     ::testing::Values(
-        Korrekturfall{"ZuVieleSets", {"--sets", "150", "--tans", "2"}, "AnzahlSets: 150 -> 99\n", 99, 2, 6},
+        Korrekturfall{
+            "ZuVieleSets", {"--sets", "150", "--tans", "2"}, "AnzahlSets: 150 -> 99\n", 99, 2, 6},
         Korrekturfall{"NullSets", {"--sets", "0"}, "AnzahlSets: 0 -> 1\n", 1, 100, 6},
         Korrekturfall{"NegativeSets", {"--sets", "-5"}, "AnzahlSets: -5 -> 1\n", 1, 100, 6},
-        Korrekturfall{"ZuVieleTANs", {"--tans", "100000"}, "AnzahlTANs: 100000 -> 99999\n", 1, 99999, 6},
+        Korrekturfall{
+            "ZuVieleTANs", {"--tans", "100000"}, "AnzahlTANs: 100000 -> 99999\n", 1, 99999, 6},
         Korrekturfall{"NullTANs", {"--tans=0"}, "AnzahlTANs: 0 -> 1\n", 1, 1, 6},
         Korrekturfall{"ZuVieleStellen", {"--digits", "12"}, "StellenTANs: 12 -> 9\n", 1, 100, 9},
-        Korrekturfall{"ZuWenigStellenFuer100TANs", {"--digits", "3"}, "StellenTANs: 3 -> 4\n", 1, 100, 4},
-        Korrekturfall{"EineStelleFuerNeunTANs", {"--tans", "9", "--digits", "1"}, "StellenTANs: 1 -> 2\n", 1, 9, 2},
+        Korrekturfall{
+            "ZuWenigStellenFuer100TANs", {"--digits", "3"}, "StellenTANs: 3 -> 4\n", 1, 100, 4},
+        Korrekturfall{"EineStelleFuerNeunTANs",
+                      {"--tans", "9", "--digits", "1"},
+                      "StellenTANs: 1 -> 2\n",
+                      1,
+                      9,
+                      2},
         Korrekturfall{"LeereFelder",
                       {"--sets", "", "--tans", "", "--digits", ""},
-                      "AnzahlSets:  -> 1\nAnzahlTANs:  -> 1\nStellenTANs:  -> 2\n", 1, 1, 2},
+                      "AnzahlSets:  -> 1\nAnzahlTANs:  -> 1\nStellenTANs:  -> 2\n",
+                      1,
+                      1,
+                      2},
         Korrekturfall{"AlleDrei",
                       {"--sets", "150", "--tans", "0", "--digits", "1"},
-                      "AnzahlSets: 150 -> 99\nAnzahlTANs: 0 -> 1\nStellenTANs: 1 -> 3\n", 99, 1, 3},
-        Korrekturfall{"GetipptBleibtInDenGrenzen", {"--sets", "02", "--digits", "007"}, "", 2, 100, 7}),
+                      "AnzahlSets: 150 -> 99\nAnzahlTANs: 0 -> 1\nStellenTANs: 1 -> 3\n",
+                      99,
+                      1,
+                      3},
+        Korrekturfall{
+            "GetipptBleibtInDenGrenzen", {"--sets", "02", "--digits", "007"}, "", 2, 100, 7}),
     [](const auto& info) { return info.param.Name; });
 
 // --- Files that cannot be written: exit status 1, each path named. ---
 
 // The failure lines after the final status, as "tanlisten-cli: <path>: <reason>".
-std::vector<std::string> Fehlerpfade(const std::string& meldungen)
-{
+std::vector<std::string> Fehlerpfade(const std::string& meldungen) {
     std::vector<std::string> pfade;
     for (const std::string& zeile : Zeilen(meldungen)) {
         const std::string vorne = "tanlisten-cli: ";
@@ -278,8 +276,7 @@ std::vector<std::string> Fehlerpfade(const std::string& meldungen)
     return pfade;
 }
 
-TEST_F(Konsolenprogramm, EinOrdnerUnterEinerDateiScheitertGanzMitStatus1)
-{
+TEST_F(Konsolenprogramm, EinOrdnerUnterEinerDateiScheitertGanzMitStatus1) {
     std::ofstream(wurzel_ / "datei") << "keine Ordner hier\n";
     const fs::path ordner = wurzel_ / "datei" / "sub";
 
@@ -292,13 +289,13 @@ TEST_F(Konsolenprogramm, EinOrdnerUnterEinerDateiScheitertGanzMitStatus1)
     const std::vector<std::string> pfade = Fehlerpfade(ergebnis.Meldungen);
     for (const char* datei : {"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"}) {
         EXPECT_NE(std::find(pfade.begin(), pfade.end(), (ordner / datei).string()), pfade.end())
-            << datei << " not reported in:\n" << ergebnis.Meldungen;
+            << datei << " not reported in:\n"
+            << ergebnis.Meldungen;
     }
     EXPECT_EQ(Zeilen(ergebnis.Meldungen).size(), 1 + pfade.size()) << ergebnis.Meldungen;
 }
 
-TEST_F(Konsolenprogramm, EinOrdnerStattDateiKostetNurDiesesSet)
-{
+TEST_F(Konsolenprogramm, EinOrdnerStattDateiKostetNurDiesesSet) {
     fs::create_directories(ordner_ / "TANSet02.TAN");
 
     const Programmergebnis ergebnis =
@@ -314,8 +311,7 @@ TEST_F(Konsolenprogramm, EinOrdnerStattDateiKostetNurDiesesSet)
     EXPECT_EQ(LiesTANs(ordner_ / "TAN_Alle.TAN", 6).size(), 30U);
 }
 
-TEST_F(Konsolenprogramm, EineDateigroessengrenzeIstEinSchreibfehlerKeinAbbruch)
-{
+TEST_F(Konsolenprogramm, EineDateigroessengrenzeIstEinSchreibfehlerKeinAbbruch) {
     // 100 lines of 8 bytes exceed a limit of 500 bytes in every file.
     const Programmergebnis ergebnis = Starte({"--dir", ordner_.string()}, 500);
 
@@ -336,23 +332,22 @@ struct Aufruffehler {
 };
 
 // Test names in the output show the case's name, not its bytes.
-void PrintTo(const Aufruffehler& fall, std::ostream* aus)
-{
+void PrintTo(const Aufruffehler& fall, std::ostream* aus) {
     *aus << fall.Name;
 }
 
 class FalscherAufruf : public Konsolenprogramm,
                        public ::testing::WithParamInterface<Aufruffehler> {};
 
-TEST_P(FalscherAufruf, EndetMitStatus2OhneZuSchreiben)
-{
+TEST_P(FalscherAufruf, EndetMitStatus2OhneZuSchreiben) {
     std::vector<std::string> argumente{"--dir", ordner_.string()};
     argumente.insert(argumente.end(), GetParam().Argumente.begin(), GetParam().Argumente.end());
 
     const Programmergebnis ergebnis = Starte(argumente);
 
     EXPECT_EQ(ergebnis.Status, 2);
-    EXPECT_NE(ergebnis.Meldungen.find(GetParam().Erwaehnt), std::string::npos) << ergebnis.Meldungen;
+    EXPECT_NE(ergebnis.Meldungen.find(GetParam().Erwaehnt), std::string::npos)
+        << ergebnis.Meldungen;
     EXPECT_NE(ergebnis.Meldungen.find("--help"), std::string::npos) << ergebnis.Meldungen;
     EXPECT_EQ(ergebnis.Meldungen.find("Fertig"), std::string::npos);
     EXPECT_EQ(ergebnis.Ausgabe, "");
@@ -368,22 +363,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Aufruffehler{"OptionDoppelt", {"--sets", "1", "--sets", "2"}, "--sets"}),
     [](const auto& info) { return info.param.Name; });
 
-TEST_F(Konsolenprogramm, HilfeNenntJedeOptionMitIhremVorgabewert)
-{
+TEST_F(Konsolenprogramm, HilfeNenntJedeOptionMitIhremVorgabewert) {
     const Programmergebnis ergebnis = Starte({"--help"});
 
     EXPECT_EQ(ergebnis.Status, 0);
     for (const char* text : {"--sets TEXT=1 ", "--tans TEXT=100 ", "--digits TEXT=6 ",
                              "--dir TEXT=C:\\TAN\\ ", "--version", "Exit status"}) {
         EXPECT_NE(ergebnis.Ausgabe.find(text), std::string::npos) << text << " in\n"
-                                                                 << ergebnis.Ausgabe;
+                                                                  << ergebnis.Ausgabe;
     }
     EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeNichtsGeschrieben();
 }
 
-TEST_F(Konsolenprogramm, VersionNenntProgrammUndVersion)
-{
+TEST_F(Konsolenprogramm, VersionNenntProgrammUndVersion) {
     const Programmergebnis ergebnis = Starte({"--version"});
 
     EXPECT_EQ(ergebnis.Status, 0);
@@ -394,8 +387,7 @@ TEST_F(Konsolenprogramm, VersionNenntProgrammUndVersion)
 
 // --- Progress: only on a terminal, redrawn in place, at most ~10 times a second. ---
 
-TEST_F(Konsolenprogramm, OhneTerminalGibtEsKeinenFortschritt)
-{
+TEST_F(Konsolenprogramm, OhneTerminalGibtEsKeinenFortschritt) {
     const Programmergebnis ergebnis =
         Starte({"--sets", "20", "--tans", "99999", "--digits", "8", "--dir", ordner_.string()});
 
@@ -403,8 +395,7 @@ TEST_F(Konsolenprogramm, OhneTerminalGibtEsKeinenFortschritt)
     EXPECT_EQ(ergebnis.Meldungen, Fertig);
 }
 
-std::size_t Anzahl(const std::string& text, const std::string& teil)
-{
+std::size_t Anzahl(const std::string& text, const std::string& teil) {
     std::size_t anzahl = 0;
     for (auto stelle = text.find(teil); stelle != std::string::npos;
          stelle = text.find(teil, stelle + 1)) {
@@ -413,11 +404,10 @@ std::size_t Anzahl(const std::string& text, const std::string& teil)
     return anzahl;
 }
 
-TEST_F(Konsolenprogramm, AmTerminalWirdDerStatusAnOrtUndStelleNeuGezeichnet)
-{
-    const Programmergebnis ergebnis = Starte(
-        {"--sets", "20", "--tans", "99999", "--digits", "5", "--dir", ordner_.string()},
-        std::nullopt, true);
+TEST_F(Konsolenprogramm, AmTerminalWirdDerStatusAnOrtUndStelleNeuGezeichnet) {
+    const Programmergebnis ergebnis =
+        Starte({"--sets", "20", "--tans", "99999", "--digits", "5", "--dir", ordner_.string()},
+               std::nullopt, true);
 
     ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
     const std::string& bild = ergebnis.Meldungen;
@@ -432,9 +422,11 @@ TEST_F(Konsolenprogramm, AmTerminalWirdDerStatusAnOrtUndStelleNeuGezeichnet)
     EXPECT_EQ(Anzahl(bild, "\n"), 2U) << bild;
 
     // Redrawn at most about ten times a second, however often the status changes.
-    const std::size_t zeichnungen = Anzahl(bild, "\rErzeuge TAN ") + Anzahl(bild, "\rSchreibe Set ");
+    const std::size_t zeichnungen =
+        Anzahl(bild, "\rErzeuge TAN ") + Anzahl(bild, "\rSchreibe Set ");
     EXPECT_LE(zeichnungen, static_cast<std::size_t>(ergebnis.Sekunden * 10) + 2)
-        << "in " << ergebnis.Sekunden << " s:\n" << bild;
+        << "in " << ergebnis.Sekunden << " s:\n"
+        << bild;
 }
 
 } // namespace

@@ -19,14 +19,12 @@ namespace tanlisten {
 
 namespace {
 
-[[noreturn]] void Systemfehler(const char* was)
-{
+[[noreturn]] void Systemfehler(const char* was) {
     throw std::system_error(errno, std::generic_category(), was);
 }
 
 // The caller's environment with HOME replaced.
-std::vector<std::string> Umgebung(const std::filesystem::path& heim)
-{
+std::vector<std::string> Umgebung(const std::filesystem::path& heim) {
     std::vector<std::string> umgebung;
     for (char** eintrag = environ; *eintrag != nullptr; ++eintrag) {
         if (std::string_view(*eintrag).rfind("HOME=", 0) != 0) {
@@ -37,8 +35,7 @@ std::vector<std::string> Umgebung(const std::filesystem::path& heim)
     return umgebung;
 }
 
-std::vector<char*> Zeiger(std::vector<std::string>& worte)
-{
+std::vector<char*> Zeiger(std::vector<std::string>& worte) {
     std::vector<char*> zeiger;
     for (std::string& wort : worte) {
         zeiger.push_back(wort.data());
@@ -48,8 +45,7 @@ std::vector<char*> Zeiger(std::vector<std::string>& worte)
 }
 
 // Runs in the child after fork: only async-signal-safe calls up to exec.
-[[noreturn]] void StarteImKind(const Programmlauf& lauf, char* const* argv, char* const* envp)
-{
+[[noreturn]] void StarteImKind(const Programmlauf& lauf, char* const* argv, char* const* envp) {
     if (lauf.Dateigrenze) {
         const rlimit grenze{static_cast<rlim_t>(*lauf.Dateigrenze),
                             static_cast<rlim_t>(*lauf.Dateigrenze)};
@@ -61,8 +57,7 @@ std::vector<char*> Zeiger(std::vector<std::string>& worte)
     _exit(127);
 }
 
-void LiesBisEnde(std::array<int, 2> fds, std::array<std::string*, 2> ziele)
-{
+void LiesBisEnde(std::array<int, 2> fds, std::array<std::string*, 2> ziele) {
     std::array<char, 65536> puffer{};
     int offen = 0;
     for (const int fd : fds) {
@@ -95,8 +90,7 @@ void LiesBisEnde(std::array<int, 2> fds, std::array<std::string*, 2> ziele)
 
 } // namespace
 
-Programmergebnis Programmlauf::Fuehreaus() const
-{
+Programmergebnis Programmlauf::Fuehreaus() const {
     std::vector<std::string> worte{Programm.string()};
     worte.insert(worte.end(), Argumente.begin(), Argumente.end());
     const std::vector<char*> argv = Zeiger(worte);

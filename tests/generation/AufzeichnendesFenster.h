@@ -10,10 +10,14 @@ namespace tanlisten::test {
 
 inline const char* Feldname(Feld feld) {
     switch (feld) {
-    case Feld::AnzahlSets: return "AnzahlSets";
-    case Feld::AnzahlTANs: return "AnzahlTANs";
-    case Feld::StellenTANs: return "StellenTANs";
-    case Feld::Verzeichnis: return "Verzeichnis";
+    case Feld::AnzahlSets:
+        return "AnzahlSets";
+    case Feld::AnzahlTANs:
+        return "AnzahlTANs";
+    case Feld::StellenTANs:
+        return "StellenTANs";
+    case Feld::Verzeichnis:
+        return "Verzeichnis";
     }
     return "?";
 }

@@ -94,10 +94,12 @@ TEST(SetDateiname, ZweistelligMitFuehrenderNull) {
 }
 
 TEST(Ausgabepfad, OhneRandleerzeichenMitSchliessendemBackslash) {
-    const std::pair<std::string, std::string> faelle[] = {
-        {"C:\\TAN\\", "C:\\TAN\\"},   {"D:\\Listen", "D:\\Listen\\"},
-        {"  D:\\Listen  ", "D:\\Listen\\"}, {"", "\\"}, {"   ", "\\"},
-        {"/tmp/x/", "/tmp/x/\\"}};
+    const std::pair<std::string, std::string> faelle[] = {{"C:\\TAN\\", "C:\\TAN\\"},
+                                                          {"D:\\Listen", "D:\\Listen\\"},
+                                                          {"  D:\\Listen  ", "D:\\Listen\\"},
+                                                          {"", "\\"},
+                                                          {"   ", "\\"},
+                                                          {"/tmp/x/", "/tmp/x/\\"}};
     for (const auto& [text, erwartet] : faelle)
         EXPECT_EQ(Ausgabepfad(text), erwartet) << "'" << text << "'";
 }
@@ -219,11 +221,14 @@ private:
 
 TEST(Systempfad, BackslashTrenntLaufwerkStehtFuerHeimordner) {
     Umgebung heim("HOME", "/home/nutzer/");
-    const std::pair<std::string, std::string> faelle[] = {
-        {"C:\\TAN\\", "/home/nutzer/TAN/"}, {"d:\\Listen\\", "/home/nutzer/Listen/"},
-        {"C:\\", "/home/nutzer/"},          {"C:TAN\\", "/home/nutzer/TAN/"},
-        {"\\", "/"},                         {"/tmp/x/\\", "/tmp/x//"},
-        {"rel\\ordner\\", "rel/ordner/"},    {"1:\\x\\", "1:/x/"}};
+    const std::pair<std::string, std::string> faelle[] = {{"C:\\TAN\\", "/home/nutzer/TAN/"},
+                                                          {"d:\\Listen\\", "/home/nutzer/Listen/"},
+                                                          {"C:\\", "/home/nutzer/"},
+                                                          {"C:TAN\\", "/home/nutzer/TAN/"},
+                                                          {"\\", "/"},
+                                                          {"/tmp/x/\\", "/tmp/x//"},
+                                                          {"rel\\ordner\\", "rel/ordner/"},
+                                                          {"1:\\x\\", "1:/x/"}};
     for (const auto& [pfad, erwartet] : faelle)
         EXPECT_EQ(Systempfad(pfad), erwartet) << pfad;
 }

@@ -32,26 +32,26 @@ constexpr double Unendlich = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Tabelle, FeldzahlTest,
-    ::testing::Values(
-        Lesefall{"7", 7}, Lesefall{"007", 7}, Lesefall{"  12 \t", 12}, Lesefall{"+3", 3},
-        Lesefall{"-5", -5}, Lesefall{"2.5", 2.5}, Lesefall{"2,5", 2.5}, Lesefall{".5", 0.5},
-        Lesefall{"5.", 5}, Lesefall{"1e2", 100}, Lesefall{"2,5E-1", 0.25},
-        Lesefall{"1e400", Unendlich}, Lesefall{"-1e400", -Unendlich},
-        Lesefall{"1e99999999999999999999", Unendlich}, Lesefall{"0.0001e-400", 0},
-        Lesefall{"0e999999", 0},
-        // Not numbers: treated like an empty field.
-        Lesefall{"", std::nullopt}, Lesefall{"   ", std::nullopt}, Lesefall{"abc", std::nullopt},
-        Lesefall{"12abc", std::nullopt}, Lesefall{"inf", std::nullopt},
-        Lesefall{"nan", std::nullopt}, Lesefall{"0x10", std::nullopt},
-        Lesefall{"1 000", std::nullopt}, Lesefall{"1.000,5", std::nullopt},
-        Lesefall{".", std::nullopt}, Lesefall{"-", std::nullopt}, Lesefall{"1e", std::nullopt},
-        Lesefall{"e5", std::nullopt}, Lesefall{"--1", std::nullopt},
-        Lesefall{"\xd9\xa1", std::nullopt}, // an Arabic-Indic digit one
-        Lesefall{std::string(300, '1'), std::nullopt}));
+    ::testing::Values(Lesefall{"7", 7}, Lesefall{"007", 7}, Lesefall{"  12 \t", 12},
+                      Lesefall{"+3", 3}, Lesefall{"-5", -5}, Lesefall{"2.5", 2.5},
+                      Lesefall{"2,5", 2.5}, Lesefall{".5", 0.5}, Lesefall{"5.", 5},
+                      Lesefall{"1e2", 100}, Lesefall{"2,5E-1", 0.25}, Lesefall{"1e400", Unendlich},
+                      Lesefall{"-1e400", -Unendlich}, Lesefall{"1e99999999999999999999", Unendlich},
+                      Lesefall{"0.0001e-400", 0}, Lesefall{"0e999999", 0},
+                      // Not numbers: treated like an empty field.
+                      Lesefall{"", std::nullopt}, Lesefall{"   ", std::nullopt},
+                      Lesefall{"abc", std::nullopt}, Lesefall{"12abc", std::nullopt},
+                      Lesefall{"inf", std::nullopt}, Lesefall{"nan", std::nullopt},
+                      Lesefall{"0x10", std::nullopt}, Lesefall{"1 000", std::nullopt},
+                      Lesefall{"1.000,5", std::nullopt}, Lesefall{".", std::nullopt},
+                      Lesefall{"-", std::nullopt}, Lesefall{"1e", std::nullopt},
+                      Lesefall{"e5", std::nullopt}, Lesefall{"--1", std::nullopt},
+                      Lesefall{"\xd9\xa1", std::nullopt}, // an Arabic-Indic digit one
+                      Lesefall{std::string(300, '1'), std::nullopt}));
 
 TEST(RundeHalbGerade, RundetHalbeZumGeradenNachbarn) {
-    const std::pair<double, double> faelle[] = {{2.5, 2},  {3.5, 4},   {0.5, 0},  {1.5, 2},
-                                                {2.49, 2}, {2.51, 3},  {-2.5, -2}, {7, 7},
+    const std::pair<double, double> faelle[] = {{2.5, 2},  {3.5, 4},        {0.5, 0},   {1.5, 2},
+                                                {2.49, 2}, {2.51, 3},       {-2.5, -2}, {7, 7},
                                                 {8.5, 8},  {99998.5, 99998}};
     for (const auto& [wert, erwartet] : faelle)
         EXPECT_EQ(RundeHalbGerade(wert), erwartet) << wert;
@@ -60,8 +60,8 @@ TEST(RundeHalbGerade, RundetHalbeZumGeradenNachbarn) {
 // ---- Correcting the three number fields ----------------------------------
 
 struct Korrekturfall {
-    std::string Sets, TANs, Stellen;                         // as typed
-    std::string SetsDanach, TANsDanach, StellenDanach;       // as the fields show them after
+    std::string Sets, TANs, Stellen;                   // as typed
+    std::string SetsDanach, TANsDanach, StellenDanach; // as the fields show them after
     std::int32_t SetAnzahl, TANAnzahl;
     std::int16_t TANStellen;
 };
@@ -135,8 +135,8 @@ TEST(KorrekturReihenfolge, ObereGrenzeZuerstDannUntereDannDerWert) {
     KorrigiereEingaben(fenster, zustand);
 
     const std::vector<std::string> erwartet = {
-        "lies AnzahlSets",  "setze AnzahlSets 99", "lies AnzahlSets",    "lies AnzahlSets",
-        "lies AnzahlTANs",  "lies AnzahlTANs",     "setze AnzahlTANs 1", "lies AnzahlTANs",
+        "lies AnzahlSets",  "setze AnzahlSets 99", "lies AnzahlSets",     "lies AnzahlSets",
+        "lies AnzahlTANs",  "lies AnzahlTANs",     "setze AnzahlTANs 1",  "lies AnzahlTANs",
         "lies StellenTANs", "lies StellenTANs",    "setze StellenTANs 3", "lies StellenTANs"};
     EXPECT_EQ(fenster.Aufrufe, erwartet);
 }

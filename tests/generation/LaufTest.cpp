@@ -35,7 +35,8 @@ TEST(Generierungslauf, VoreinstellungenEinSetMitHundertSechsstelligenTANs) {
     EXPECT_EQ(std::count_if(fenster.Aufrufe.begin(), fenster.Aufrufe.end(),
                             [](const std::string& a) { return a.rfind("setze", 0) == 0; }),
               0);
-    const auto zeichne = std::find(fenster.Aufrufe.begin(), fenster.Aufrufe.end(), "zeichne Fenster");
+    const auto zeichne =
+        std::find(fenster.Aufrufe.begin(), fenster.Aufrufe.end(), "zeichne Fenster");
     const auto ersterStatus =
         std::find(fenster.Aufrufe.begin(), fenster.Aufrufe.end(), "status Erzeuge TAN 1");
     EXPECT_LT(zeichne, ersterStatus);
@@ -97,8 +98,9 @@ TEST(Generierungslauf, KorrigierteFelderSetsAusDerListeInZiehungsreihenfolge) {
     EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet01.TAN"), "100\r\n101\r\n998\r\n102\r\n");
     EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet02.TAN"), "103\r\n104\r\n105\r\n106\r\n");
     EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet03.TAN"), "107\r\n108\r\n109\r\n110\r\n");
-    EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"),
-              "100\r\n101\r\n998\r\n102\r\n103\r\n104\r\n105\r\n106\r\n107\r\n108\r\n109\r\n110\r\n");
+    EXPECT_EQ(
+        LiesDatei(temp.Ort() / "TAN_Alle.TAN"),
+        "100\r\n101\r\n998\r\n102\r\n103\r\n104\r\n105\r\n106\r\n107\r\n108\r\n109\r\n110\r\n");
 }
 
 } // namespace
