@@ -5,8 +5,9 @@
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h needs the types of windows.h.
+#include <bcrypt.h>
 #elif defined(TANLISTEN_OPENSSL)
 #include <openssl/err.h>
 #include <openssl/rand.h>
