@@ -1,5 +1,6 @@
 #include "Hauptframe.h"
 #include "Generierungslauf.h"
+#include "TempVerzeichnis.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,39 +16,14 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <system_error>
 
 namespace tanlisten {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scratch folder, removed with everything in it.
-class Testordner {
-public:
-    Testordner()
-        : Pfad(fs::temp_directory_path() /
-               ("tanlisten-fenster-" + std::to_string(std::random_device{}()))) {
-        fs::create_directories(Pfad);
-    }
-    ~Testordner() {
-        std::error_code fehler;
-        fs::remove_all(Pfad, fehler);
-    }
-    Testordner(const Testordner&) = delete;
-    Testordner& operator=(const Testordner&) = delete;
-
-    const fs::path Pfad;
-};
-
-std::string Inhalt(const fs::path& datei) {
-    std::ifstream ein(datei, std::ios::binary);
-    std::ostringstream text;
-    text << ein.rdbuf();
-    return text.str();
-}
+using test::LiesDatei;
+using test::TempVerzeichnis;
 
 QString Q(const fs::path& pfad) {
     return QString::fromStdString(pfad.string());
@@ -210,8 +186,8 @@ TEST_F(HauptframeTest, TabFuehrtDurchFelderUndStart) {
 
 TEST_F(HauptframeTest, EnterInEinemFeldStartetNichts) {
     ZeigeAktiv();
-    Testordner ordner;
-    SetzeFelder("1", "100", "6", ordner.Pfad);
+    TempVerzeichnis ordner;
+    SetzeFelder("1", "100", "6", ordner.Ort());
     for (const char* name : {"AnzahlSets", "AnzahlTANs", "StellenTANs", "Verzeichnis"}) {
         QTest::keyClick(Element(name), Qt::Key_Return);
         QTest::keyClick(Element(name), Qt::Key_Enter);
@@ -219,15 +195,15 @@ TEST_F(HauptframeTest, EnterInEinemFeldStartetNichts) {
     QApplication::processEvents();
     EXPECT_TRUE(Element("Start")->isVisible());
     EXPECT_TRUE(Element<QLabel>("Status")->text().isEmpty());
-    EXPECT_TRUE(fs::is_empty(ordner.Pfad));
+    EXPECT_TRUE(fs::is_empty(ordner.Ort()));
 }
 
 // One click: the fields are corrected, Start is gone for good and uncovers
 // the final status, and the files are written; a second click does nothing.
 TEST_F(HauptframeTest, KlickKorrigiertSchreibtUndStartetNurEinmal) {
     ZeigeAktiv();
-    Testordner ordner;
-    const fs::path ziel = ordner.Pfad / "neu";
+    TempVerzeichnis ordner;
+    const fs::path ziel = ordner.Ort() / "neu";
     SetzeFelder("150", "0", "1", ziel);
 
     Klick();
@@ -241,20 +217,20 @@ TEST_F(HauptframeTest, KlickKorrigiertSchreibtUndStartetNurEinmal) {
     EXPECT_TRUE(Element("Status")->toolTip().isEmpty());
     EXPECT_TRUE(fs::exists(ziel / "TANSet01.TAN"));
     EXPECT_TRUE(fs::exists(ziel / "TANSet99.TAN"));
-    const std::string alle = Inhalt(ziel / "TAN_Alle.TAN");
+    const std::string alle = LiesDatei(ziel / "TAN_Alle.TAN");
     EXPECT_EQ(alle.size(), 99u * 5u);
 
     qobject_cast<QPushButton*>(Element("Start"))->click();
     QApplication::processEvents();
     EXPECT_TRUE(Element("Start")->isHidden());
-    EXPECT_EQ(Inhalt(ziel / "TAN_Alle.TAN"), alle);
+    EXPECT_EQ(LiesDatei(ziel / "TAN_Alle.TAN"), alle);
 }
 
 TEST_F(HauptframeTest, ZeigtSchreibfehlerMitPfadUndGrund) {
     ZeigeAktiv();
-    Testordner ordner;
-    std::ofstream(ordner.Pfad / "datei") << "kein Ordner";
-    const fs::path ziel = ordner.Pfad / "datei" / "TAN"; // its parent is a file
+    TempVerzeichnis ordner;
+    std::ofstream(ordner.Ort() / "datei") << "kein Ordner";
+    const fs::path ziel = ordner.Ort() / "datei" / "TAN"; // its parent is a file
     SetzeFelder("2", "10", "4", ziel);
 
     Klick();
