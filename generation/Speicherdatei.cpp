@@ -123,24 +123,17 @@ bool Speicherdatei::Schreibe(std::span<const char> bytes) {
     return true;
 }
 
-bool Speicherdatei::Uebernehme() {
-    if (!Fehlerfrei() || Handle == nullptr || Uebernommen)
-        return false;
-    const BOOL geschlossen = CloseHandle(static_cast<HANDLE>(Handle));
-    Handle = nullptr;
-    if (!geschlossen) {
-        MerkeFehler(LetzterSystemfehler());
-        Verwerfe();
-        return false;
-    }
-    if (!MoveFileExW(Breit(TempPfad).c_str(), Breit(ZielPfad).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        MerkeFehler(LetzterSystemfehler());
-        Verwerfe();
-        return false;
-    }
-    Uebernommen = true;
-    return true;
+bool Speicherdatei::IstOffen() const {
+    return Handle != nullptr;
+}
+
+bool Speicherdatei::SchliesseOffen() {
+    return CloseHandle(static_cast<HANDLE>(std::exchange(Handle, nullptr))) != 0;
+}
+
+bool Speicherdatei::ErsetzeZiel() const {
+    return MoveFileExW(Breit(TempPfad).c_str(), Breit(ZielPfad).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 void Speicherdatei::Verwerfe() {
@@ -195,22 +188,16 @@ bool Speicherdatei::Schreibe(std::span<const char> bytes) {
     return true;
 }
 
-bool Speicherdatei::Uebernehme() {
-    if (!Fehlerfrei() || Deskriptor < 0 || Uebernommen)
-        return false;
-    const int fd = std::exchange(Deskriptor, -1);
-    if (::close(fd) != 0) {
-        MerkeFehler(LetzterSystemfehler());
-        Verwerfe();
-        return false;
-    }
-    if (std::rename(TempPfad.c_str(), ZielPfad.c_str()) != 0) {
-        MerkeFehler(LetzterSystemfehler());
-        Verwerfe();
-        return false;
-    }
-    Uebernommen = true;
-    return true;
+bool Speicherdatei::IstOffen() const {
+    return Deskriptor >= 0;
+}
+
+bool Speicherdatei::SchliesseOffen() {
+    return ::close(std::exchange(Deskriptor, -1)) == 0;
+}
+
+bool Speicherdatei::ErsetzeZiel() const {
+    return std::rename(TempPfad.c_str(), ZielPfad.c_str()) == 0;
 }
 
 void Speicherdatei::Verwerfe() {
@@ -235,6 +222,19 @@ std::optional<std::string> LegeOrdnerAn(const std::string& name) {
         return std::nullopt;
 #endif
     return LetzterSystemfehler();
+}
+
+bool Speicherdatei::Uebernehme() {
+    if (!Fehlerfrei() || !IstOffen() || Uebernommen)
+        return false;
+    // A failed close can mean lost bytes: the file only counts once closed.
+    if (!SchliesseOffen() || !ErsetzeZiel()) {
+        MerkeFehler(LetzterSystemfehler());
+        Verwerfe();
+        return false;
+    }
+    Uebernommen = true;
+    return true;
 }
 
 Speicherdatei::~Speicherdatei() {

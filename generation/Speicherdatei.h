@@ -31,6 +31,11 @@ public:
     const std::string& Ziel() const { return ZielPfad; }
 
 private:
+    bool IstOffen() const;
+    // Closes the temporary file; false when the system reports a failure.
+    bool SchliesseOffen();
+    // Moves the closed temporary file over the target.
+    bool ErsetzeZiel() const;
     void Verwerfe();
     void MerkeFehler(std::string grund);
 
