@@ -8,6 +8,7 @@
 // memory is its own.
 
 #include "Generierungslauf.h"
+#include "Messhilfen.h"
 #include "StillesFenster.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tanlisten;
+using tanlisten::bench::LeereOrdner;
+using tanlisten::bench::Median;
 using tanlisten::bench::StillesFenster;
 
 constexpr int Sets = 99;
@@ -41,11 +44,6 @@ struct Messung {
 // Bytes the largest run writes: every TAN twice (set file and TAN_Alle.TAN).
 std::size_t LaufBytes(int stellen) {
     return 2ull * Sets * TANs * static_cast<std::size_t>(stellen + 2);
-}
-
-void LeereOrdner(const fs::path& ordner) {
-    for (const auto& eintrag : fs::directory_iterator(ordner))
-        fs::remove_all(eintrag.path());
 }
 
 // Lets the file system finish what earlier measurements left it to do
@@ -111,11 +109,6 @@ bool GroessterLauf(const fs::path& ordner, int stellen) {
     Laufzustand zustand;
     Generierungslauf(fenster, zustand);
     return fenster.LetzterStatus() == StatusFertig && zustand.TANStellen == stellen;
-}
-
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    return werte[werte.size() / 2];
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "Generierungslauf.h"
 #include "Hauptframe.h"
+#include "Messhilfen.h"
 #include "StillesFenster.h"
 
 #include <QApplication>
@@ -26,16 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tanlisten;
+using tanlisten::bench::LeereOrdner;
+using tanlisten::bench::Median;
 using Uhr = std::chrono::steady_clock;
 
 constexpr int Sets = 99;
 constexpr int TANs = 99999;
 constexpr double Grenze = 1.3; // window run / run without a window
-
-void LeereOrdner(const fs::path& ordner) {
-    for (const auto& eintrag : fs::directory_iterator(ordner))
-        fs::remove_all(eintrag.path());
-}
 
 double Sekunden(Uhr::time_point anfang) {
     return std::chrono::duration<double>(Uhr::now() - anfang).count();
@@ -74,11 +72,6 @@ double MitFenster(const fs::path& ordner, int stellen) {
         std::exit(1);
     }
     return s;
-}
-
-double Median(std::vector<double> werte) {
-    std::sort(werte.begin(), werte.end());
-    return werte[werte.size() / 2];
 }
 
 } // namespace
