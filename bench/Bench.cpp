@@ -141,7 +141,9 @@ int main(int argc, char** argv) {
             std::vector<double> dd, lauf;
             long spitze = 0;
             LeereOrdner(ordner);
-            for (int r = 0; r < wiederholungen; ++r) {
+            // Replacing needs one round more: the first finds nothing to replace.
+            const int runden = ersetzen ? wiederholungen + 1 : wiederholungen;
+            for (int r = 0; r < runden; ++r) {
                 // Side by side: the plain write, then the run, into the same folder.
                 if (!ersetzen)
                     LeereOrdner(ordner);
