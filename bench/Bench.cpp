@@ -107,8 +107,7 @@ bool GroessterLauf(const fs::path& ordner, int stellen) {
     StillesFenster fenster(std::to_string(Sets), std::to_string(TANs), std::to_string(stellen),
                            ordner.string());
     Laufzustand zustand;
-    Generierungslauf(fenster, zustand);
-    return fenster.LetzterStatus() == StatusFertig && zustand.TANStellen == stellen;
+    return Generierungslauf(fenster, zustand).Erfolgreich() && zustand.TANStellen == stellen;
 }
 
 } // namespace

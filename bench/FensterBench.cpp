@@ -8,6 +8,7 @@
 #include "Generierungslauf.h"
 #include "Hauptframe.h"
 #include "Messhilfen.h"
+#include "Statustexte.h"
 #include "StillesFenster.h"
 
 #include <QApplication>
@@ -44,9 +45,9 @@ double OhneFenster(const fs::path& ordner, int stellen) {
                                   std::to_string(stellen), ordner.string());
     Laufzustand zustand;
     const Uhr::time_point anfang = Uhr::now();
-    Generierungslauf(fenster, zustand);
+    const bool erfolgreich = Generierungslauf(fenster, zustand).Erfolgreich();
     const double s = Sekunden(anfang);
-    if (fenster.LetzterStatus() != StatusFertig) {
+    if (!erfolgreich) {
         std::fprintf(stderr, "run without a window failed\n");
         std::exit(1);
     }

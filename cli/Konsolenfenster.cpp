@@ -1,6 +1,6 @@
 #include "Konsolenfenster.h"
 
-#include "Generierungslauf.h"
+#include "Terminaltext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,14 +9,6 @@
 namespace tanlisten {
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// Shortest pause between two redraws of the progress line.
-constexpr auto Zeichenabstand = 100ms;
-// The clock is read about this often while the status changes quickly.
-constexpr auto Uhrabstand = 1ms;
-constexpr std::uint32_t GroessterSchritt = 1U << 16;
 
 constexpr std::array<std::string_view, 4> Feldnamen = {"AnzahlSets", "AnzahlTANs", "StellenTANs",
                                                        "Verzeichnis"};
@@ -47,42 +39,7 @@ void Konsolenfenster::VerbergeStart() {
 }
 
 void Konsolenfenster::SetzeStatus(std::string_view text) {
-    // Called once per TAN: nothing here reads the text unless it is to be
-    // shown. Reading the bytes the run has just written costs more than the
-    // rest of the call (a wide load waits for the narrow stores before it).
-    if ((text.size() == StatusFertig.size() && text == StatusFertig) ||
-        (text.size() == StatusFehler.size() && text == StatusFehler)) {
-        Schluss = text == StatusFertig ? StatusFertig : StatusFehler;
-    }
     if (FortschrittZeigen) {
-        Fortschritt(text);
-    }
-}
-
-void Konsolenfenster::Fortschritt(std::string_view text) {
-    const char art = text.empty() ? '\0' : text.front();
-    if (art != StatusArt) {
-        StatusArt = art;
-        Schritt = 1;
-        BisZurUhr = 0;
-    }
-    if (BisZurUhr > 0) {
-        --BisZurUhr;
-        return;
-    }
-
-    const Uhr::time_point jetzt = Uhr::now();
-    if (jetzt - LetzteUhr < Uhrabstand) {
-        Schritt = std::min(Schritt * 2, GroessterSchritt);
-    } else if (Schritt > 1) {
-        Schritt /= 2;
-    }
-    LetzteUhr = jetzt;
-    BisZurUhr = Schritt - 1;
-
-    if (!SchonGezeichnet || jetzt - LetzteZeichnung >= Zeichenabstand) {
-        SchonGezeichnet = true;
-        LetzteZeichnung = jetzt;
         ZeichneFortschritt(text);
     }
 }
@@ -92,23 +49,21 @@ void Konsolenfenster::ZeichneFenster() {
     MeldeKorrekturen();
 }
 
-int Konsolenfenster::Abschluss(const Laufzustand& zustand) {
+int Konsolenfenster::Abschluss(const Laufergebnis& ergebnis) {
     MeldeKorrekturen();
     LoescheFortschritt();
-    std::string zeile(Schluss);
-    if (!zeile.empty()) {
-        zeile += '\n';
+    std::string zeilen(ergebnis.Statustext());
+    zeilen += '\n';
+    if (ergebnis.Art == Laufergebnis::Ausgang::NichtMoeglich) {
+        zeilen += "tanlisten-cli: " + Terminaltext(ergebnis.Grund) + '\n';
     }
-    for (const Schreibfehler& fehler : zustand.Fehlerliste) {
-        zeile += "tanlisten-cli: ";
-        zeile += fehler.Pfad;
-        zeile += ": ";
-        zeile += fehler.Grund;
-        zeile += '\n';
+    for (const Schreibfehler& fehler : ergebnis.Fehlerliste) {
+        zeilen += "tanlisten-cli: " + Terminaltext(fehler.Pfad) + ": " +
+                  Terminaltext(fehler.Grund) + '\n';
     }
-    Schreibe(zeile);
+    Schreibe(zeilen);
     std::fflush(Meldungen);
-    return zustand.Fehlerliste.empty() ? 0 : 1;
+    return ergebnis.Erfolgreich() ? 0 : 1;
 }
 
 void Konsolenfenster::MeldeKorrekturen() {
@@ -120,9 +75,9 @@ void Konsolenfenster::MeldeKorrekturen() {
         Korrigiert.at(i) = false;
         bericht += Feldnamen.at(i);
         bericht += ": ";
-        bericht += Getippt.at(i);
+        bericht += Terminaltext(Getippt.at(i));
         bericht += " -> ";
-        bericht += Texte.at(i);
+        bericht += Terminaltext(Texte.at(i));
         bericht += '\n';
     }
     if (!bericht.empty()) {

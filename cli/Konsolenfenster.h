@@ -1,12 +1,10 @@
 #pragma once
 
 #include "Fensterschnittstelle.h"
-#include "Laufzustand.h"
+#include "Laufergebnis.h"
 
 #include <array>
-#include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,9 +14,10 @@ namespace tanlisten {
 // The window of tanlisten-cli: the fields hold the texts given on the command
 // line, corrections are reported on the message stream as
 // "<field>: <typed> -> <new>", and the status line is either redrawn in place
-// on a terminal (at most about ten times a second) or kept silent until the
-// run is over. Abschluss() then prints the final status as one line and every
-// path that could not be written.
+// on a terminal, each text the run hands over, or kept silent until the run
+// is over. Abschluss() then prints the final status as one line and every
+// path that could not be written. Texts from outside are printed with their
+// control characters escaped.
 class Konsolenfenster final : public Fensterschnittstelle {
 public:
     struct Eingaben {
@@ -40,18 +39,15 @@ public:
 
     // Ends the console output of a run: reports outstanding corrections,
     // replaces the progress line by the final status on a line of its own and
-    // lists every failed path with its reason. Returns the exit status:
-    // 0 when every file was written, 1 otherwise.
-    int Abschluss(const Laufzustand& zustand);
+    // lists every failed path with its reason, or why the run could not be
+    // made. Returns the exit status: 0 when every file was written, 1 otherwise.
+    int Abschluss(const Laufergebnis& ergebnis);
 
 private:
     static constexpr std::size_t FeldAnzahl = 4;
     static constexpr std::size_t StatusKapazitaet = 128;
-    using Uhr = std::chrono::steady_clock;
 
     void MeldeKorrekturen();
-    // The terminal's part of SetzeStatus, out of the way of the common path.
-    void Fortschritt(std::string_view text);
     void ZeichneFortschritt(std::string_view text);
     void LoescheFortschritt();
     void Schreibe(std::string_view text) const;
@@ -63,18 +59,6 @@ private:
     std::FILE* Meldungen;
     bool FortschrittZeigen;
 
-    // The run's final status (StatusFertig or StatusFehler) once it is set.
-    std::string_view Schluss;
-
-    // Redraw pacing: the clock is read only every Schritt calls; the stride
-    // grows while calls come fast and starts over at 1 when the status text
-    // changes its kind (its first character).
-    std::uint32_t BisZurUhr = 0;
-    std::uint32_t Schritt = 1;
-    char StatusArt = '\0';
-    Uhr::time_point LetzteUhr{};
-    Uhr::time_point LetzteZeichnung{};
-    bool SchonGezeichnet = false;
     std::size_t GezeichneteLaenge = 0;
 };
 

@@ -1,14 +1,13 @@
 #include "Konsolenprogramm.h"
 
+#include "Abbruchschutz.h"
 #include "Generierungslauf.h"
 #include "Konsolenfenster.h"
 #include "Laufzustand.h"
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -86,21 +85,13 @@ int Konsolenprogramm(int argc, const char* const* argv) {
         return app.exit(fehler) == 0 ? AusgangAllesGeschrieben : AusgangAufruffehler;
     }
 
-    // Past a file size limit a write should fail and be reported like any
-    // other, not end the program.
-#if defined(SIGXFSZ)
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    // An interrupt leaves no temporary file, a size limit is a write failure.
+    SchuetzeVorAbbruch();
 
-    try {
-        Konsolenfenster fenster(std::move(eingaben), stderr, MeldungenAnTerminal());
-        Laufzustand zustand;
-        Generierungslauf(fenster, zustand);
-        return fenster.Abschluss(zustand);
-    } catch (const std::exception& fehler) {
-        std::fprintf(stderr, "tanlisten-cli: %s\n", fehler.what());
-        return AusgangSchreibfehler;
-    }
+    Konsolenfenster fenster(std::move(eingaben), stderr, MeldungenAnTerminal());
+    Laufzustand zustand;
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
+    return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 
 } // namespace tanlisten

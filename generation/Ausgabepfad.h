@@ -14,11 +14,7 @@ std::string Ausgabepfad(std::string_view verzeichnis);
 // The same folder as a path of this system, ending in its separator. On
 // Windows it is used as it stands. Elsewhere a backslash is a folder
 // separator like '/', and a leading drive ("C:") stands for the user's home
-// folder, so "C:\TAN\" becomes "<home>/TAN/".
+// folder, so "C:\TAN\" becomes "<home>/TAN/". (Each system's own file.)
 std::string Systempfad(std::string_view ausgabepfad);
-
-// The folder to create for a system path: without its closing separators;
-// empty when there is nothing to create (a root or a bare drive).
-std::string Verzeichnisname(std::string_view systempfad);
 
 } // namespace tanlisten

@@ -20,11 +20,10 @@ public:
     virtual void SetzeFeldtext(Feld feld, std::string_view text) = 0;
     // Hides the Start button for good.
     virtual void VerbergeStart() = 0;
-    // Sets the status line and repaints it at once. Called once per TAN on a
-    // large run (ten million times), so implementations must keep it cheap:
-    // one may keep every text but paint only every few milliseconds, as long
-    // as the first text of each phase and the last text of the run show. The
-    // text is only valid for the duration of the call.
+    // Sets the status line and repaints it at once. The run hands over only
+    // the texts worth showing (see Statustakt): the first of every phase, a
+    // few dozen a second while it counts, and the final one. The text is
+    // only valid for the duration of the call.
     virtual void SetzeStatus(std::string_view text) = 0;
     // Repaints the whole window at once.
     virtual void ZeichneFenster() = 0;

@@ -1,11 +1,16 @@
 #include "Generierungslauf.h"
 
+#include "Dateisystem.h"
 #include "Feldzahl.h"
+#include "Statustexte.h"
 #include "SystemZufall.h"
 #include "TANDateien.h"
 #include "TANZiehung.h"
 
 #include <algorithm>
+#include <exception>
+#include <new>
+#include <optional>
 #include <string>
 
 namespace tanlisten {
@@ -50,17 +55,31 @@ void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand) {
         static_cast<std::int16_t>(KorrigiereFeld(fenster, Feld::StellenTANs, 9, mindestStellen));
 }
 
-void Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustand, Zufallsquelle& zufall) {
-    fenster.VerbergeStart();
-    KorrigiereEingaben(fenster, zustand);
-    fenster.ZeichneFenster();
-    ZieheTANs(fenster, zustand, zufall);
-    SchreibeTANDateien(fenster, zustand);
-}
-
-void Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustand) {
-    SystemZufall zufall;
-    Generierungslauf(fenster, zustand, zufall);
+Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustand,
+                              const Laufumgebung& umgebung) {
+    Statustakt status(fenster, umgebung.Uhr != nullptr ? umgebung.Uhr : &Statustakt::Uhr::now);
+    Laufergebnis ergebnis;
+    try {
+        fenster.VerbergeStart();
+        KorrigiereEingaben(fenster, zustand);
+        fenster.ZeichneFenster();
+        std::optional<SystemZufall> systemZufall;
+        Zufallsquelle& zufall =
+            umgebung.Zufall != nullptr ? *umgebung.Zufall : systemZufall.emplace();
+        ZieheTANs(status, zustand, zufall);
+        ergebnis.Fehlerliste =
+            SchreibeTANDateien(status, zustand, fenster.Feldtext(Feld::Verzeichnis),
+                               umgebung.System != nullptr ? *umgebung.System : Systemdateisystem());
+        if (!ergebnis.Fehlerliste.empty())
+            ergebnis.Art = Laufergebnis::Ausgang::Schreibfehler;
+    } catch (const std::bad_alloc&) {
+        ergebnis = {
+            Laufergebnis::Ausgang::NichtMoeglich, {}, "not enough memory for a list of this size"};
+    } catch (const std::exception& fehler) {
+        ergebnis = {Laufergebnis::Ausgang::NichtMoeglich, {}, fehler.what()};
+    }
+    status.Schluss(ergebnis.Statustext());
+    return ergebnis;
 }
 
 } // namespace tanlisten

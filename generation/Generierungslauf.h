@@ -1,22 +1,19 @@
 #pragma once
 
 #include "Fensterschnittstelle.h"
+#include "Laufergebnis.h"
+#include "Laufumgebung.h"
 #include "Laufzustand.h"
-#include "Zufallsquelle.h"
 
 namespace tanlisten {
 
-// Texts of the run's status line.
-inline constexpr std::string_view StatusFertig = "  Fertig!";
-inline constexpr std::string_view StatusFehler = "  Fehler beim Schreiben!";
-
 // The whole run behind the Start button: hides Start, corrects the three
-// number fields, sizes the run state, draws the TANs and writes the files.
-// The final status is StatusFertig, or StatusFehler with the failures in
-// zustand.Fehlerliste.
-void Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustand);
-// The same with a given random source (tests, benchmarks).
-void Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustand, Zufallsquelle& zufall);
+// number fields, sizes the run state, draws the TANs, writes the files and
+// sets the final status. Returns how it ended; it throws nothing of its own:
+// a list that cannot be made (no memory, no random numbers) ends with
+// StatusNichtMoeglich and the reason in the result.
+Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustand,
+                              const Laufumgebung& umgebung = {});
 
 // Steps up to the draw: corrects AnzahlSets, AnzahlTANs and StellenTANs,
 // writes the corrections back and sets SetAnzahl, TANAnzahl, GesamtAnzahl,

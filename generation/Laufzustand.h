@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Schreibfehler.h"
-
 #include <cstdint>
 #include <vector>
 
@@ -15,9 +13,6 @@ struct Laufzustand {
     std::int32_t GesamtAnzahl = 0;      // SetAnzahl * TANAnzahl
     std::int16_t TANStellen = 0;        // 2 .. 9 after correction
     std::vector<std::int32_t> TANListe; // every TAN in drawing order
-
-    // Every file or folder that could not be written; empty after a good run.
-    std::vector<Schreibfehler> Fehlerliste;
 };
 
 } // namespace tanlisten

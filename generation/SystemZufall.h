@@ -9,9 +9,8 @@
 namespace tanlisten {
 
 // Random numbers from a cryptographically secure generator: OpenSSL's
-// RAND_bytes where the program is built with OpenSSL (seeded from the
-// system), otherwise the operating system's own (BCryptGenRandom, getrandom
-// or arc4random_buf). Read in large blocks: one system call per number would
+// RAND_bytes, seeded from the system, on POSIX systems; the system's own
+// BCryptGenRandom on Windows. Read in large blocks: one system call per number would
 // cost more than the whole rest of a large run. Bounded numbers by rejection, so every value is
 // equally likely.
 class SystemZufall final : public Zufallsquelle {
@@ -31,7 +30,7 @@ private:
 };
 
 // Fills the bytes with random bits from the generator above; throws when it
-// cannot deliver them.
+// cannot deliver them. (Each system's own file.)
 void SystemZufallsbytes(void* ziel, std::size_t laenge);
 
 } // namespace tanlisten

@@ -1,15 +1,15 @@
 #include "TANDateien.h"
 
 #include "Ausgabepfad.h"
-#include "Generierungslauf.h"
-#include "Speicherdatei.h"
-#include "Zaehlertext.h"
+#include "Statustexte.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <stdexcept>
-#include <vector>
+#include <utility>
 
 namespace tanlisten {
 
@@ -82,20 +82,64 @@ void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* zie
     }
 }
 
-// Creates the last level of the output folder; one that exists already is fine.
-std::optional<Schreibfehler> LegeVerzeichnisAn(const std::string& systempfad) {
-    const std::string name = Verzeichnisname(systempfad);
-    if (name.empty())
-        return std::nullopt;
-    if (auto grund = LegeOrdnerAn(name))
-        return Schreibfehler{name, std::move(*grund)};
-    return std::nullopt;
+// Writes the TANs into a new temporary file of the folder, one line each:
+// the digits, CR, LF; synced and closed. Remembers the file in "neu" as soon
+// as it exists, so that it is removed whatever happens next.
+void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
+                       std::span<const std::int32_t> tans, int stellen, std::vector<char>& puffer,
+                       std::vector<std::pair<std::string, std::string>>& neu,
+                       std::vector<Schreibfehler>& fehler) {
+    std::string grund;
+    const std::unique_ptr<Tempdatei> datei = ordner.NeueTempdatei(zielname, grund);
+    if (!datei) {
+        fehler.push_back({ordner.Pfad() + zielname, std::move(grund)});
+        return;
+    }
+    neu.emplace_back(datei->Name(), zielname);
+    const auto zeile = static_cast<std::size_t>(stellen) + 2;
+    const std::size_t proPuffer = puffer.size() / zeile;
+    Fehlergrund problem;
+    while (!tans.empty() && !problem) {
+        const std::size_t anzahl = std::min(proPuffer, tans.size());
+        FormatiereZeilen(tans.first(anzahl), stellen, puffer.data());
+        problem = datei->Schreibe({puffer.data(), anzahl * zeile});
+        tans = tans.subspan(anzahl);
+    }
+    if (!problem)
+        problem = datei->Synchronisiere();
+    // Closed also after a failure; the first reason is the one that counts.
+    if (Fehlergrund schliessen = datei->Schliesse(); !problem)
+        problem = std::move(schliessen);
+    if (problem)
+        fehler.push_back({ordner.Pfad() + zielname, std::move(*problem)});
 }
 
-void Merke(Laufzustand& zustand, std::optional<Schreibfehler> fehler) {
-    if (fehler && std::find(zustand.Fehlerliste.begin(), zustand.Fehlerliste.end(), *fehler) ==
-                      zustand.Fehlerliste.end())
-        zustand.Fehlerliste.push_back(std::move(*fehler));
+// Renames every temporary file over its target under the folder's lock,
+// then syncs the folder. Stops at the first failure.
+void ErsetzeAlle(Ausgabeordner& ordner, std::vector<std::pair<std::string, std::string>>& neu,
+                 std::vector<Schreibfehler>& fehler) {
+    if (Fehlergrund grund = ordner.Sperre()) {
+        fehler.push_back({ordner.Pfad(), std::move(*grund)});
+        return;
+    }
+    for (const auto& [tempname, zielname] : neu) {
+        if (Fehlergrund grund = ordner.PruefeZiel(zielname))
+            fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
+    }
+    std::size_t ersetzt = 0;
+    for (; fehler.empty() && ersetzt < neu.size(); ++ersetzt) {
+        const auto& [tempname, zielname] = neu[ersetzt];
+        if (Fehlergrund grund = ordner.Ersetze(tempname, zielname)) {
+            fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
+            break;
+        }
+    }
+    neu.erase(neu.begin(), neu.begin() + static_cast<std::ptrdiff_t>(ersetzt));
+    if (fehler.empty()) {
+        if (Fehlergrund grund = ordner.Synchronisiere())
+            fehler.push_back({ordner.Pfad(), std::move(*grund)});
+    }
+    ordner.Entsperre();
 }
 
 } // namespace
@@ -107,38 +151,40 @@ std::string SetDateiname(int set) {
     return name;
 }
 
-std::optional<Schreibfehler> SchreibeTANDatei(const std::string& pfad,
-                                              std::span<const std::int32_t> tans, int stellen) {
-    Speicherdatei datei(pfad);
-    const auto zeile = static_cast<std::size_t>(stellen) + 2;
-    const std::size_t proPuffer = PufferBytes / zeile;
-    std::vector<char> puffer(std::min(proPuffer, std::max<std::size_t>(tans.size(), 1)) * zeile);
-    while (!tans.empty() && datei.Fehlerfrei()) {
-        const std::size_t anzahl = std::min(proPuffer, tans.size());
-        FormatiereZeilen(tans.first(anzahl), stellen, puffer.data());
-        datei.Schreibe({puffer.data(), anzahl * zeile});
-        tans = tans.subspan(anzahl);
-    }
-    if (datei.Uebernehme())
-        return std::nullopt;
-    return Schreibfehler{pfad, datei.Fehlergrund()};
-}
-
-void SchreibeTANDateien(Fensterschnittstelle& fenster, Laufzustand& zustand) {
+std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
+                                              std::string_view verzeichnis, Dateisystem& system) {
     const std::span<const std::int32_t> liste(zustand.TANListe);
     const auto proSet = static_cast<std::size_t>(zustand.TANAnzahl);
-    Zaehlertext status(StatusSchreiben);
-    std::string pfad = Systempfad(Ausgabepfad(fenster.Feldtext(Feld::Verzeichnis)));
+    const int stellen = zustand.TANStellen;
+    std::vector<Schreibfehler> fehler;
+    std::unique_ptr<Ausgabeordner> ordner;
+    // Temporary name and target of every file written so far.
+    std::vector<std::pair<std::string, std::string>> neu;
+    std::vector<char> puffer(PufferBytes);
+
+    status.BeginnePhase(StatusSchreiben);
     for (int set = 1; set <= zustand.SetAnzahl; ++set) {
-        fenster.SetzeStatus(status.Weiter());
-        pfad = Systempfad(Ausgabepfad(fenster.Feldtext(Feld::Verzeichnis)));
-        Merke(zustand, LegeVerzeichnisAn(pfad));
-        const auto anfang = static_cast<std::size_t>(set - 1) * proSet;
-        Merke(zustand, SchreibeTANDatei(pfad + SetDateiname(set), liste.subspan(anfang, proSet),
-                                        zustand.TANStellen));
+        status.Weiter();
+        if (set == 1) {
+            Schreibfehler ordnerFehler;
+            ordner = system.OeffneAusgabeordner(Systempfad(Ausgabepfad(verzeichnis)), ordnerFehler);
+            if (!ordner)
+                fehler.push_back(std::move(ordnerFehler));
+        }
+        if (ordner) {
+            const auto anfang = static_cast<std::size_t>(set - 1) * proSet;
+            SchreibeTempdatei(*ordner, SetDateiname(set), liste.subspan(anfang, proSet), stellen,
+                              puffer, neu, fehler);
+        }
     }
-    Merke(zustand, SchreibeTANDatei(pfad + std::string(AlleDateiname), liste, zustand.TANStellen));
-    fenster.SetzeStatus(zustand.Fehlerliste.empty() ? StatusFertig : StatusFehler);
+    if (!ordner)
+        return fehler;
+    SchreibeTempdatei(*ordner, std::string(AlleDateiname), liste, stellen, puffer, neu, fehler);
+    if (fehler.empty())
+        ErsetzeAlle(*ordner, neu, fehler);
+    for (const auto& [tempname, zielname] : neu)
+        ordner->Entferne(tempname);
+    return fehler;
 }
 
 } // namespace tanlisten

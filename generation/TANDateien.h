@@ -1,30 +1,28 @@
 #pragma once
 
-#include "Fensterschnittstelle.h"
+#include "Dateisystem.h"
 #include "Laufzustand.h"
+#include "Schreibfehler.h"
+#include "Statustakt.h"
 
-#include <cstdint>
-#include <optional>
-#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tanlisten {
-
-inline constexpr std::string_view StatusSchreiben = "Schreibe Set";
 
 // File name of set j (1..99): "TANSet01.TAN" .. "TANSet99.TAN".
 std::string SetDateiname(int set);
 inline constexpr std::string_view AlleDateiname = "TAN_Alle.TAN";
 
-// Writes the TANs into a file, one line each: the digits, CR, LF. The file is
-// written whole or not at all. Returns the failure, if any.
-std::optional<Schreibfehler> SchreibeTANDatei(const std::string& pfad,
-                                              std::span<const std::int32_t> tans, int stellen);
-
 // Writes one file per set and the file with all TANs into the folder named
-// in Verzeichnis, one status text per set, then the final status. A file that
-// cannot be written is recorded in zustand.Fehlerliste and the run goes on
-// with the next one.
-void SchreibeTANDateien(Fensterschnittstelle& fenster, Laufzustand& zustand);
+// by the Verzeichnis text, one status step per set. The list is replaced as
+// a unit: every file goes to a temporary file first, written whole and
+// synced; only when all of them succeeded are they renamed into place,
+// under the folder's lock, and the folder synced. Otherwise every temporary
+// file is removed and nothing is replaced. Returns every failure, each
+// path with the system's reason; empty when the list is in place.
+std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
+                                              std::string_view verzeichnis, Dateisystem& system);
 
 } // namespace tanlisten

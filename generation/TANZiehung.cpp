@@ -1,7 +1,7 @@
 #include "TANZiehung.h"
 
+#include "Statustexte.h"
 #include "TANMenge.h"
-#include "Zaehlertext.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +22,7 @@ std::int32_t GroessteTAN(int stellen) {
     return KleinsteTAN(stellen) * 10 - 2;
 }
 
-void ZieheTANs(Fensterschnittstelle& fenster, Laufzustand& zustand, Zufallsquelle& zufall) {
+void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall) {
     const auto unten = static_cast<std::uint32_t>(KleinsteTAN(zustand.TANStellen));
     const auto oben = static_cast<std::uint32_t>(GroessteTAN(zustand.TANStellen));
     const std::uint32_t spanne = oben - unten + 1;
@@ -30,7 +30,7 @@ void ZieheTANs(Fensterschnittstelle& fenster, Laufzustand& zustand, Zufallsquell
         throw std::invalid_argument("more TANs asked for than the digit count allows");
 
     TANMenge gezogen(unten, oben);
-    Zaehlertext status(StatusZiehung);
+    status.BeginnePhase(StatusZiehung);
 
     // Candidates are drawn a few ahead, so that the set can fetch their place
     // in memory while earlier ones are tested. Never more are drawn ahead than
@@ -43,7 +43,7 @@ void ZieheTANs(Fensterschnittstelle& fenster, Laufzustand& zustand, Zufallsquell
     std::size_t fehlend = zustand.TANListe.size();
 
     for (auto& tan : zustand.TANListe) {
-        fenster.SetzeStatus(status.Weiter());
+        status.Weiter();
         std::uint32_t kandidat;
         do {
             for (; wartend < std::min(Vorlauf, fehlend); ++wartend) {

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "Fensterschnittstelle.h"
 #include "Laufzustand.h"
+#include "Statustakt.h"
 #include "Zufallsquelle.h"
 
 namespace tanlisten {
-
-inline constexpr std::string_view StatusZiehung = "Erzeuge TAN";
 
 // Smallest and largest TAN of a digit count (2..9): 10^(n-1) and 10^n - 2.
 std::int32_t KleinsteTAN(int stellen);
@@ -14,7 +12,7 @@ std::int32_t GroessteTAN(int stellen);
 
 // Fills zustand.TANListe (already sized to GesamtAnzahl) with distinct TANs of
 // zustand.TANStellen digits, each drawn uniformly from the whole TAN range; a
-// repeat of an earlier TAN is drawn again. One status text per stored TAN.
-void ZieheTANs(Fensterschnittstelle& fenster, Laufzustand& zustand, Zufallsquelle& zufall);
+// repeat of an earlier TAN is drawn again. One status step per stored TAN.
+void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall);
 
 } // namespace tanlisten

@@ -45,14 +45,13 @@ QString AlsQString(std::string_view text) {
 }
 
 // Rich text, so that paths with '<' or '&' show as they are, one per line.
-QString Fehlertext(const std::vector<Schreibfehler>& fehler) {
-    if (fehler.empty())
+QString Fehlertext(const Laufergebnis& ergebnis) {
+    const std::vector<std::string> meldungen = ergebnis.Meldungszeilen();
+    if (meldungen.empty())
         return {};
     QStringList zeilen;
-    for (const Schreibfehler& f : fehler)
-        zeilen << (QString::fromStdString(f.Pfad) + QStringLiteral(": ") +
-                   QString::fromStdString(f.Grund))
-                      .toHtmlEscaped();
+    for (const std::string& meldung : meldungen)
+        zeilen << QString::fromStdString(meldung).toHtmlEscaped();
     return QStringLiteral("<p style='white-space:pre'>") + zeilen.join(QStringLiteral("<br>")) +
            QStringLiteral("</p>");
 }
@@ -175,16 +174,8 @@ void Hauptframe::VerbergeStart() {
 }
 
 void Hauptframe::SetzeStatus(std::string_view text) {
-    if (Takt.Neu(text))
-        ZeigeStatus();
-    else
-        StatusVeraltet = true;
-}
-
-void Hauptframe::ZeigeStatus() {
-    Status->setText(AlsQString(Takt.Aktuell()));
+    Status->setText(AlsQString(text));
     Status->repaint();
-    StatusVeraltet = false;
 }
 
 void Hauptframe::ZeichneFenster() {
@@ -195,10 +186,8 @@ void Hauptframe::Start_Click() {
     if (Gelaufen)
         return;
     Gelaufen = true;
-    Generierungslauf(*this, Zustand);
-    if (StatusVeraltet)
-        ZeigeStatus();
-    Status->setToolTip(Fehlertext(Zustand.Fehlerliste));
+    Ergebnis = Generierungslauf(*this, Zustand);
+    Status->setToolTip(Fehlertext(Ergebnis));
 }
 
 } // namespace tanlisten

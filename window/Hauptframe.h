@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Fensterschnittstelle.h"
+#include "Laufergebnis.h"
 #include "Laufzustand.h"
-#include "Statustakt.h"
 
 #include <QWidget>
 
@@ -37,8 +37,6 @@ public slots:
 
 private:
     QLineEdit* Eingabe(Feld feld) const;
-    // Puts the last status text on the status line and repaints it at once.
-    void ZeigeStatus();
 
     QLabel* Label1;
     QLabel* Label2;
@@ -53,8 +51,7 @@ private:
     QPushButton* Start;
 
     Laufzustand Zustand;
-    Statustakt Takt;
-    bool StatusVeraltet = false; // the status line shows an older text than Takt holds
+    Laufergebnis Ergebnis;
     bool Gelaufen = false;
 };
 

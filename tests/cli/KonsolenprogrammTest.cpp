@@ -286,17 +286,15 @@ TEST_F(Konsolenprogramm, EinOrdnerUnterEinerDateiScheitertGanzMitStatus1) {
     EXPECT_EQ(ergebnis.Status, 1);
     ASSERT_FALSE(Zeilen(ergebnis.Meldungen).empty());
     EXPECT_EQ(Zeilen(ergebnis.Meldungen).front() + "\n", Fehler);
-    const std::vector<std::string> pfade = Fehlerpfade(ergebnis.Meldungen);
-    for (const char* datei : {"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"}) {
-        EXPECT_NE(std::find(pfade.begin(), pfade.end(), (ordner / datei).string()), pfade.end())
-            << datei << " not reported in:\n"
-            << ergebnis.Meldungen;
-    }
-    EXPECT_EQ(Zeilen(ergebnis.Meldungen).size(), 1 + pfade.size()) << ergebnis.Meldungen;
+    // The folder once: without it no file is tried.
+    EXPECT_EQ(Fehlerpfade(ergebnis.Meldungen), std::vector<std::string>{ordner.string()})
+        << ergebnis.Meldungen;
+    EXPECT_EQ(Zeilen(ergebnis.Meldungen).size(), 2U) << ergebnis.Meldungen;
 }
 
-TEST_F(Konsolenprogramm, EinOrdnerStattDateiKostetNurDiesesSet) {
+TEST_F(Konsolenprogramm, EinOrdnerStattDateiErsetztNichts) {
     fs::create_directories(ordner_ / "TANSet02.TAN");
+    std::ofstream(ordner_ / "TAN_Alle.TAN") << "alt\r\n";
 
     const Programmergebnis ergebnis =
         Starte({"--sets", "3", "--tans", "10", "--dir", ordner_.string()});
@@ -306,9 +304,10 @@ TEST_F(Konsolenprogramm, EinOrdnerStattDateiKostetNurDiesesSet) {
               std::vector<std::string>{(ordner_ / "TANSet02.TAN").string()})
         << ergebnis.Meldungen;
     EXPECT_EQ(Zeilen(ergebnis.Meldungen).front() + "\n", Fehler);
-    EXPECT_EQ(LiesTANs(ordner_ / "TANSet01.TAN", 6).size(), 10U);
-    EXPECT_EQ(LiesTANs(ordner_ / "TANSet03.TAN", 6).size(), 10U);
-    EXPECT_EQ(LiesTANs(ordner_ / "TAN_Alle.TAN", 6).size(), 30U);
+    // The list is replaced as a whole or not at all.
+    EXPECT_FALSE(fs::exists(ordner_ / "TANSet01.TAN"));
+    EXPECT_FALSE(fs::exists(ordner_ / "TANSet03.TAN"));
+    EXPECT_EQ(LiesDatei(ordner_ / "TAN_Alle.TAN"), "alt\r\n");
 }
 
 TEST_F(Konsolenprogramm, EineDateigroessengrenzeIstEinSchreibfehlerKeinAbbruch) {
@@ -421,10 +420,11 @@ TEST_F(Konsolenprogramm, AmTerminalWirdDerStatusAnOrtUndStelleNeuGezeichnet) {
     EXPECT_EQ(bild.substr(bild.size() - schluss.size()), schluss) << bild;
     EXPECT_EQ(Anzahl(bild, "\n"), 2U) << bild;
 
-    // Redrawn at most about ten times a second, however often the status changes.
+    // Redrawn at most every 15 ms (beyond the first text of each phase),
+    // however often the status changes.
     const std::size_t zeichnungen =
         Anzahl(bild, "\rErzeuge TAN ") + Anzahl(bild, "\rSchreibe Set ");
-    EXPECT_LE(zeichnungen, static_cast<std::size_t>(ergebnis.Sekunden * 10) + 2)
+    EXPECT_LE(zeichnungen, static_cast<std::size_t>(ergebnis.Sekunden / 0.015) + 2)
         << "in " << ergebnis.Sekunden << " s:\n"
         << bild;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Fensterschnittstelle.h"
+#include "Laufumgebung.h"
+#include "Statustakt.h"
 
 #include <map>
 #include <string>
@@ -20,6 +22,20 @@ inline const char* Feldname(Feld feld) {
         return "Verzeichnis";
     }
     return "?";
+}
+
+// A clock for the status pacing under which every text is due: each read
+// is a second after the one before.
+inline Statustakt::Uhr::time_point SekundeJeAblesung() {
+    static Statustakt::Uhr::time_point zeit{};
+    zeit += std::chrono::seconds(1);
+    return zeit;
+}
+
+// A run whose window is handed every status text, with an optional source
+// of random numbers and file system.
+inline Laufumgebung JederStatus(Zufallsquelle* zufall = nullptr, Dateisystem* system = nullptr) {
+    return {zufall, system, &SekundeJeAblesung};
 }
 
 // A window that records every call of the run, in order, as text:

@@ -1,6 +1,6 @@
 #include "AufzeichnendesFenster.h"
 #include "Ausgabepfad.h"
-#include "Generierungslauf.h"
+#include "Statustakt.h"
 #include "TANDateien.h"
 #include "TempVerzeichnis.h"
 
@@ -43,14 +43,16 @@ class TANDateienTest : public ::testing::Test {
 protected:
     // Writes the files of "zustand" into "verzeichnis" through a recording window.
     void Schreibe(const std::string& verzeichnis) {
-        AufzeichnendesFenster fenster("", "", "", verzeichnis);
-        SchreibeTANDateien(fenster, zustand);
+        AufzeichnendesFenster fenster("", "", "", "");
+        Statustakt takt(fenster, &SekundeJeAblesung);
+        fehler = SchreibeTANDateien(takt, zustand, verzeichnis, Systemdateisystem());
         status = fenster.Status;
     }
 
     TempVerzeichnis temp;
     Laufzustand zustand = DreiSetsZuVier();
     std::vector<std::string> status;
+    std::vector<Schreibfehler> fehler;
 };
 
 TEST_F(TANDateienTest, JedesSetUndAlleTANsZeilenweiseMitCRLF) {
@@ -67,9 +69,9 @@ TEST_F(TANDateienTest, JedesSetUndAlleTANsZeilenweiseMitCRLF) {
     EXPECT_EQ(LiesDatei(ordner / "TAN_Alle.TAN"), set1 + set2 + set3);
     EXPECT_EQ(DateienIn(ordner), (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN",
                                                            "TANSet03.TAN", "TAN_Alle.TAN"}));
-    EXPECT_EQ(status, (std::vector<std::string>{"Schreibe Set 1", "Schreibe Set 2",
-                                                "Schreibe Set 3", "  Fertig!"}));
-    EXPECT_TRUE(zustand.Fehlerliste.empty());
+    EXPECT_EQ(status,
+              (std::vector<std::string>{"Schreibe Set 1", "Schreibe Set 2", "Schreibe Set 3"}));
+    EXPECT_TRUE(fehler.empty());
 }
 
 TEST_F(TANDateienTest, BestehenderOrdnerWirdBenutztAlteDateienUeberschriebenOderBelassen) {
@@ -83,7 +85,7 @@ TEST_F(TANDateienTest, BestehenderOrdnerWirdBenutztAlteDateienUeberschriebenOder
 
     EXPECT_EQ(LiesDatei(ordner / "TANSet01.TAN"), Zeilen({"100000", "999998", "512345", "100001"}));
     EXPECT_EQ(LiesDatei(ordner / "TANSet05.TAN"), "von einem frueheren Lauf\r\n");
-    EXPECT_EQ(status.back(), "  Fertig!");
+    EXPECT_TRUE(fehler.empty());
 }
 
 TEST(SetDateiname, ZweistelligMitFuehrenderNull) {
@@ -104,49 +106,48 @@ TEST(Ausgabepfad, OhneRandleerzeichenMitSchliessendemBackslash) {
         EXPECT_EQ(Ausgabepfad(text), erwartet) << "'" << text << "'";
 }
 
-// ---- Failures: the run goes on, the status says so, nothing half-written ----
+// ---- Failures: the error status, each failure listed, nothing replaced ----
 
-TEST_F(TANDateienTest, FehlenderElternordnerGibtFehlerstatusUndSchreibtNichts) {
+TEST_F(TANDateienTest, FehlenderElternordnerEinFehlerUndNichtsGeschrieben) {
     const fs::path ordner = temp.Ort() / "fehlt" / "Listen";
 
     Schreibe(ordner.string());
 
     EXPECT_FALSE(fs::exists(temp.Ort() / "fehlt"));
-    EXPECT_EQ(status, (std::vector<std::string>{"Schreibe Set 1", "Schreibe Set 2",
-                                                "Schreibe Set 3", "  Fehler beim Schreiben!"}));
-    // The folder once, then every file, each with the system's reason.
-    ASSERT_EQ(zustand.Fehlerliste.size(), 5u);
-    EXPECT_EQ(zustand.Fehlerliste[0].Pfad, ordner.string());
-    EXPECT_EQ(zustand.Fehlerliste[1].Pfad, (ordner / "TANSet01.TAN").string());
-    EXPECT_EQ(zustand.Fehlerliste[4].Pfad, (ordner / "TAN_Alle.TAN").string());
-    for (const auto& fehler : zustand.Fehlerliste)
-        EXPECT_FALSE(fehler.Grund.empty()) << fehler.Pfad;
+    EXPECT_EQ(status,
+              (std::vector<std::string>{"Schreibe Set 1", "Schreibe Set 2", "Schreibe Set 3"}));
+    // The folder once, with the system's reason; no file is tried without it.
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].Pfad, ordner.string());
+    EXPECT_FALSE(fehler[0].Grund.empty());
 }
 
-TEST_F(TANDateienTest, ElternpfadIstEineDateiGibtFehlerstatus) {
+TEST_F(TANDateienTest, ElternpfadIstEineDateiEinFehler) {
     SchreibeDatei(temp.Ort() / "datei", "kein Ordner");
 
     Schreibe((temp.Ort() / "datei" / "Listen").string());
 
-    EXPECT_EQ(status.back(), "  Fehler beim Schreiben!");
-    EXPECT_EQ(zustand.Fehlerliste.size(), 5u);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].Pfad, (temp.Ort() / "datei" / "Listen").string());
     EXPECT_EQ(LiesDatei(temp.Ort() / "datei"), "kein Ordner");
 }
 
-TEST_F(TANDateienTest, ZielnameIstEinOrdnerNurDieseDateiFehltDieAnderenKommen) {
+TEST_F(TANDateienTest, ZielnameIstEinOrdnerNichtsWirdErsetzt) {
+    const std::string alt = Zeilen({"111111"});
+    SchreibeDatei(temp.Ort() / "TANSet01.TAN", alt);
+    SchreibeDatei(temp.Ort() / "TAN_Alle.TAN", alt);
     fs::create_directories(temp.Ort() / "TANSet02.TAN");
 
     Schreibe(temp.Text());
 
-    EXPECT_EQ(status.back(), "  Fehler beim Schreiben!");
-    ASSERT_EQ(zustand.Fehlerliste.size(), 1u);
-    EXPECT_EQ(zustand.Fehlerliste[0].Pfad, (temp.Ort() / "TANSet02.TAN").string());
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].Pfad, (temp.Ort() / "TANSet02.TAN").string());
     EXPECT_TRUE(fs::is_directory(temp.Ort() / "TANSet02.TAN"));
-    EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet03.TAN").size(), 4u * 8u);
-    EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN").size(), 12u * 8u);
-    // No temporary file is left behind.
-    EXPECT_EQ(DateienIn(temp.Ort()), (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN",
-                                                               "TANSet03.TAN", "TAN_Alle.TAN"}));
+    // The list of the earlier run stays whole, and no temporary file is left.
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet01.TAN"), alt);
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), alt);
+    EXPECT_EQ(DateienIn(temp.Ort()),
+              (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"}));
 }
 
 #if !defined(_WIN32)
@@ -167,7 +168,7 @@ private:
     rlimit Vorher{};
 };
 
-TEST_F(TANDateienTest, VolleDateiLaesstDieAlteDateiUnversehrt) {
+TEST_F(TANDateienTest, VolleDateiLaesstDieAlteListeUnversehrt) {
     const std::string alt = Zeilen({"111111", "222222"});
     SchreibeDatei(temp.Ort() / "TAN_Alle.TAN", alt);
     {
@@ -176,12 +177,11 @@ TEST_F(TANDateienTest, VolleDateiLaesstDieAlteDateiUnversehrt) {
         Schreibe(temp.Text());
     }
 
-    EXPECT_EQ(status.back(), "  Fehler beim Schreiben!");
-    ASSERT_EQ(zustand.Fehlerliste.size(), 1u);
-    EXPECT_EQ(zustand.Fehlerliste[0].Pfad, (temp.Ort() / "TAN_Alle.TAN").string());
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_EQ(fehler[0].Pfad, (temp.Ort() / "TAN_Alle.TAN").string());
+    // Not even the set files that fitted replace anything.
     EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), alt);
-    EXPECT_EQ(DateienIn(temp.Ort()), (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN",
-                                                               "TANSet03.TAN", "TAN_Alle.TAN"}));
+    EXPECT_EQ(DateienIn(temp.Ort()), std::vector<std::string>{"TAN_Alle.TAN"});
 }
 
 TEST_F(TANDateienTest, DateienGehoerenNurDemEigentuemer) {
@@ -231,12 +231,6 @@ TEST(Systempfad, BackslashTrenntLaufwerkStehtFuerHeimordner) {
                                                           {"1:\\x\\", "1:/x/"}};
     for (const auto& [pfad, erwartet] : faelle)
         EXPECT_EQ(Systempfad(pfad), erwartet) << pfad;
-}
-
-TEST(Verzeichnisname, OhneSchliessendeTrenner) {
-    EXPECT_EQ(Verzeichnisname("/home/nutzer/TAN/"), "/home/nutzer/TAN");
-    EXPECT_EQ(Verzeichnisname("/tmp/x//"), "/tmp/x");
-    EXPECT_EQ(Verzeichnisname("/"), "");
 }
 
 #endif

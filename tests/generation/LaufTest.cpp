@@ -28,7 +28,7 @@ TEST(Generierungslauf, VoreinstellungenEinSetMitHundertSechsstelligenTANs) {
     AufzeichnendesFenster fenster("1", "100", "6", temp.Text() + "\\TAN\\");
     Laufzustand zustand;
 
-    Generierungslauf(fenster, zustand);
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, JederStatus());
 
     // Nothing to correct, the window repainted before the draw.
     EXPECT_EQ(fenster.Aufrufe.front(), "verberge Start");
@@ -91,7 +91,7 @@ TEST(Generierungslauf, KorrigierteFelderSetsAusDerListeInZiehungsreihenfolge) {
     Laufzustand zustand;
     SkriptZufall zufall({100, 101, 100, 998, 102, 103, 104, 105, 106, 107, 108, 109, 110}, 100);
 
-    Generierungslauf(fenster, zustand, zufall);
+    Generierungslauf(fenster, zustand, JederStatus(&zufall));
 
     EXPECT_EQ(fenster.Texte[Feld::StellenTANs], "3");
     EXPECT_EQ(fenster.Status.back(), "  Fertig!");

@@ -19,6 +19,8 @@ public:
         Pfad = std::filesystem::temp_directory_path() /
                ("tanlisten-test-" + std::to_string(zufall()) + std::to_string(zufall()));
         std::filesystem::create_directories(Pfad);
+        // Owner only, whatever the umask: a folder others may change is refused.
+        std::filesystem::permissions(Pfad, std::filesystem::perms::owner_all);
     }
     ~TempVerzeichnis() {
         std::error_code ignoriert;

@@ -1,5 +1,6 @@
 #include "AufzeichnendesFenster.h"
 #include "Generierungslauf.h"
+#include "Statustexte.h"
 #include "TempVerzeichnis.h"
 
 #include <gtest/gtest.h>
@@ -62,12 +63,12 @@ TEST_P(VerzeichnisFehlerTest, FehlerstatusMitGrundUndNichtsGeschrieben) {
     AufzeichnendesFenster fenster("2", "3", "4", GetParam().Verzeichnis(temp.Ort()));
     Laufzustand zustand;
 
-    Generierungslauf(fenster, zustand);
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
 
     ASSERT_FALSE(fenster.Status.empty());
     EXPECT_EQ(fenster.Status.back(), StatusFehler);
-    EXPECT_FALSE(zustand.Fehlerliste.empty());
-    for (const auto& fehler : zustand.Fehlerliste)
+    EXPECT_FALSE(ergebnis.Fehlerliste.empty());
+    for (const auto& fehler : ergebnis.Fehlerliste)
         EXPECT_FALSE(fehler.Grund.empty()) << fehler.Pfad;
     // The draw itself was not disturbed.
     EXPECT_EQ(zustand.TANListe.size(), 6u);

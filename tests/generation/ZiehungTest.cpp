@@ -42,9 +42,10 @@ TEST_P(ZiehungStellenTest, JedeTANImBereichMitGenauNStellenUndKeineDoppelt) {
     const std::int32_t gesamt = std::min(oben - unten + 1, 20000);
     auto zustand = ZustandFuer(gesamt, static_cast<std::int16_t>(stellen));
     AufzeichnendesFenster fenster("", "", "", "");
+    Statustakt takt(fenster, &SekundeJeAblesung);
     SystemZufall zufall;
 
-    ZieheTANs(fenster, zustand, zufall);
+    ZieheTANs(takt, zustand, zufall);
 
     std::set<std::int32_t> verschieden(zustand.TANListe.begin(), zustand.TANListe.end());
     EXPECT_EQ(verschieden.size(), zustand.TANListe.size());
@@ -79,7 +80,8 @@ TEST(ZiehungWiederholung, ErsteZiehungGiltWiederholungWirdNeuGezogenOhneStatus) 
     AufzeichnendesFenster fenster("", "", "", "");
     SkriptZufall zufall({15, 20, 15, 20, 15, 98, 10}, 10);
 
-    ZieheTANs(fenster, zustand, zufall);
+    Statustakt takt(fenster, &SekundeJeAblesung);
+    ZieheTANs(takt, zustand, zufall);
 
     EXPECT_EQ(zustand.TANListe, (std::vector<std::int32_t>{15, 20, 98, 10}));
     EXPECT_EQ(zufall.Verbraucht(), 7u);
@@ -91,7 +93,8 @@ TEST(ZiehungWiederholung, EinzelneTANZeigtEinenStatus) {
     AufzeichnendesFenster fenster("", "", "", "");
     SkriptZufall zufall({999998}, 100000);
 
-    ZieheTANs(fenster, zustand, zufall);
+    Statustakt takt(fenster, &SekundeJeAblesung);
+    ZieheTANs(takt, zustand, zufall);
 
     EXPECT_EQ(zustand.TANListe, std::vector<std::int32_t>{999998});
     EXPECT_EQ(fenster.Aufrufe, std::vector<std::string>{"status Erzeuge TAN 1"});

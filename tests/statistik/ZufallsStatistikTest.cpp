@@ -65,7 +65,8 @@ std::vector<std::int32_t> Ziehe(Zufallsquelle& zufall) {
     zustand.GesamtAnzahl = Anzahl;
     zustand.TANStellen = Stellen;
     zustand.TANListe.assign(Anzahl, 0);
-    ZieheTANs(fenster, zustand, zufall);
+    Statustakt takt(fenster);
+    ZieheTANs(takt, zustand, zufall);
     return zustand.TANListe;
 }
 

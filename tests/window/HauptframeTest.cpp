@@ -1,5 +1,6 @@
 #include "Hauptframe.h"
 #include "Generierungslauf.h"
+#include "Statustexte.h"
 #include "TempVerzeichnis.h"
 
 #include <QAccessible>
@@ -229,19 +230,21 @@ TEST_F(HauptframeTest, KlickKorrigiertSchreibtUndStartetNurEinmal) {
 TEST_F(HauptframeTest, ZeigtSchreibfehlerMitPfadUndGrund) {
     ZeigeAktiv();
     TempVerzeichnis ordner;
-    std::ofstream(ordner.Ort() / "datei") << "kein Ordner";
-    const fs::path ziel = ordner.Ort() / "datei" / "TAN"; // its parent is a file
-    SetzeFelder("2", "10", "4", ziel);
+    // Folders where two of the files should go: each is one line of the tip.
+    fs::create_directories(ordner.Ort() / "TANSet01.TAN");
+    fs::create_directories(ordner.Ort() / "TAN_Alle.TAN");
+    SetzeFelder("2", "10", "4", ordner.Ort());
 
     Klick();
 
     const auto* status = Element<QLabel>("Status");
     EXPECT_EQ(status->text(), "  Fehler beim Schreiben!");
-    const QString grund = QString::fromStdString(std::generic_category().message(ENOTDIR));
-    for (const char* datei : {"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"})
-        EXPECT_TRUE(status->toolTip().contains(Q(ziel / datei) + ": " + grund))
-            << datei << "\n"
-            << status->toolTip().toStdString();
+    const QString grund = QString::fromStdString(std::generic_category().message(EISDIR));
+    EXPECT_TRUE(status->toolTip().contains(Q(ordner.Ort() / "TANSet01.TAN") + ": " + grund +
+                                           "<br>" + Q(ordner.Ort() / "TAN_Alle.TAN") + ": " +
+                                           grund))
+        << status->toolTip().toStdString();
+    EXPECT_FALSE(fs::exists(ordner.Ort() / "TANSet02.TAN"));
 }
 
 // Counts the paint events a widget receives.

@@ -3,6 +3,7 @@
 // random source.
 #include "AufzeichnendesFenster.h"
 #include "Generierungslauf.h"
+#include "Statustexte.h"
 #include "TempVerzeichnis.h"
 
 #include <gtest/gtest.h>
@@ -82,10 +83,10 @@ TEST_P(WindowsPfadTest, DreiSetsZuVierByteGenauMitCRLF) {
     AufzeichnendesFenster fenster("3", "4", "6", GetParam().Verzeichnis(text));
     Laufzustand zustand;
 
-    Generierungslauf(fenster, zustand);
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
 
     EXPECT_EQ(fenster.Status.back(), StatusFertig);
-    EXPECT_TRUE(zustand.Fehlerliste.empty());
+    EXPECT_TRUE(ergebnis.Fehlerliste.empty());
     PruefeDreiSetsZuVier(temp.Ort() / "Listen", zustand);
     EXPECT_EQ(DateienIn(temp.Ort()), std::vector<std::string>{"Listen"});
 }
@@ -98,11 +99,11 @@ TEST(WindowsPfad, FehlenderElternordnerGibtFehlerstatusUndSchreibtNichts) {
     AufzeichnendesFenster fenster("3", "4", "6", temp.Text() + "\\fehlt\\Listen\\");
     Laufzustand zustand;
 
-    Generierungslauf(fenster, zustand);
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
 
     EXPECT_EQ(fenster.Status.back(), StatusFehler);
-    // The folder, the three set files and the file with all TANs.
-    EXPECT_EQ(zustand.Fehlerliste.size(), 5u);
+    // The folder once: no file is tried without it.
+    EXPECT_EQ(ergebnis.Fehlerliste.size(), 1u);
     EXPECT_TRUE(fs::is_empty(temp.Ort()));
 }
 
@@ -112,7 +113,7 @@ TEST(WindowsPfad, BestehenderOrdnerWirdBenutzt) {
     AufzeichnendesFenster fenster("3", "4", "6", temp.Text() + "\\Listen\\");
     Laufzustand zustand;
 
-    Generierungslauf(fenster, zustand);
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
 
     EXPECT_EQ(fenster.Status.back(), StatusFertig);
     PruefeDreiSetsZuVier(temp.Ort() / "Listen", zustand);
@@ -181,10 +182,10 @@ TEST_P(LeererVerzeichnistext, SchreibtInDieWurzelDesAktuellenLaufwerks) {
     AufzeichnendesFenster fenster("2", "5", "4", GetParam());
     Laufzustand zustand;
 
-    Generierungslauf(fenster, zustand);
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
 
     EXPECT_EQ(fenster.Status.back(), StatusFertig);
-    EXPECT_TRUE(zustand.Fehlerliste.empty());
+    EXPECT_TRUE(ergebnis.Fehlerliste.empty());
     EXPECT_EQ(LiesDatei(dateien[0]), ErwarteteZeilen(zustand.TANListe, 0, 5));
     EXPECT_EQ(LiesDatei(dateien[1]), ErwarteteZeilen(zustand.TANListe, 5, 5));
     EXPECT_EQ(LiesDatei(dateien[2]), ErwarteteZeilen(zustand.TANListe, 0, 10));

@@ -12,35 +12,26 @@ constexpr Statustakt::Uhr::duration UhrZiel = std::chrono::milliseconds(1);
 // Bounds how long a sudden slowdown within a phase can go unnoticed.
 constexpr std::uint32_t SchrittHoechstens = 1024;
 
-std::size_t OhneZaehler(std::string_view text) {
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] >= '0' && text[n - 1] <= '9')
-        --n;
-    return n;
-}
-
 } // namespace
 
-Statustakt::Statustakt(Zeitgeber zeitgeber) : Uhrzeit(zeitgeber) {
-    Inhalt.reserve(64);
-}
+Statustakt::Statustakt(Fensterschnittstelle& fenster, Zeitgeber zeitgeber)
+    : Fenster(fenster), Uhrzeit(zeitgeber), Zaehler("") {}
 
-bool Statustakt::NeuLangsam(std::string_view text) {
-    const std::size_t praefix = OhneZaehler(text);
-    const bool gleichePhase =
-        praefix == PraefixLaenge && Inhalt.compare(0, praefix, text.substr(0, praefix)) == 0;
-    Inhalt.assign(text);
-    PraefixLaenge = praefix;
-    if (gleichePhase)
-        return --BisZurUhr > 0 ? false : UhrFaellig();
-
-    LetzteZeichnung = LetzteUhr = Uhrzeit();
+void Statustakt::BeginnePhase(std::string_view festtext) {
+    Zaehler = Zaehlertext(festtext);
+    Phasenanfang = true;
     Schritt = BisZurUhr = 1;
-    return true;
 }
 
-bool Statustakt::UhrFaellig() {
+void Statustakt::UhrFaellig() {
     const Uhr::time_point jetzt = Uhrzeit();
+    if (Phasenanfang) {
+        Phasenanfang = false;
+        LetzteUhr = LetzteZeichnung = jetzt;
+        BisZurUhr = Schritt = 1;
+        Zeige();
+        return;
+    }
     const Uhr::duration seitUhr = jetzt - LetzteUhr;
     LetzteUhr = jetzt;
     if (seitUhr < UhrZiel / 2 && Schritt < SchrittHoechstens)
@@ -51,9 +42,17 @@ bool Statustakt::UhrFaellig() {
     BisZurUhr = Schritt;
 
     if (jetzt - LetzteZeichnung < Abstand)
-        return false;
+        return;
     LetzteZeichnung = jetzt;
-    return true;
+    Zeige();
+}
+
+void Statustakt::Zeige() {
+    Fenster.SetzeStatus(Zaehler.Text());
+}
+
+void Statustakt::Schluss(std::string_view text) {
+    Fenster.SetzeStatus(text);
 }
 
 } // namespace tanlisten

@@ -1,0 +1,376 @@
+// Everything this program asks of Windows: the output folder and its files,
+// the random bytes, the system's texts and the console's interrupts.
+#include "Abbruchschutz.h"
+#include "Ausgabepfad.h"
+#include "Dateisystem.h"
+#include "SystemZufall.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// bcrypt.h needs the types of windows.h.
+#include <bcrypt.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace tanlisten {
+
+namespace {
+
+// How long a run waits for another run to finish its renames in the same folder.
+constexpr DWORD SperrwartezeitMs = 10000;
+
+// UTF-8 to the system's wide text; empty for text that is not UTF-8.
+std::wstring Breit(const std::string& text) {
+    if (text.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                      static_cast<int>(text.size()), nullptr, 0);
+    if (n <= 0)
+        return {};
+    std::wstring breit(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                        breit.data(), n);
+    return breit;
+}
+
+std::string Utf8(const wchar_t* text, std::size_t laenge) {
+    if (laenge == 0)
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(laenge), nullptr, 0,
+                                      nullptr, nullptr);
+    if (n <= 0)
+        return {};
+    std::string schmal(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(laenge), schmal.data(), n, nullptr,
+                        nullptr);
+    return schmal;
+}
+
+// The system's text for an error code, in UTF-8 whatever the code page.
+std::string Systemgrund(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD laenge = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string grund = laenge > 0 ? Utf8(text, laenge) : std::string();
+    if (text != nullptr)
+        LocalFree(text);
+    while (!grund.empty() && (grund.back() == '\n' || grund.back() == '\r' || grund.back() == ' ' ||
+                              grund.back() == '.'))
+        grund.pop_back();
+    if (grund.empty()) {
+        char nummer[32];
+        std::snprintf(nummer, sizeof nummer, "error %lu", static_cast<unsigned long>(code));
+        grund = nummer;
+    }
+    return grund;
+}
+
+std::string LetzterGrund() {
+    return Systemgrund(GetLastError());
+}
+
+std::wstring Hex(const unsigned char* bytes, std::size_t n) {
+    static constexpr wchar_t Ziffern[] = L"0123456789abcdef";
+    std::wstring hex;
+    for (std::size_t i = 0; i < n; ++i) {
+        hex.push_back(Ziffern[bytes[i] >> 4]);
+        hex.push_back(Ziffern[bytes[i] & 15]);
+    }
+    return hex;
+}
+
+// ---- Temporary files known to the console's interrupt handler ----
+//
+// The handler runs on a thread of its own. It waits for renames under way
+// (Umbenennen), then removes every file still listed and ends the program.
+
+std::mutex Umbenennen;
+std::mutex Listensperre;
+std::vector<std::wstring> Tempdateien;
+
+void MerkeTempdatei(const std::wstring& pfad) {
+    const std::lock_guard sperre(Listensperre);
+    Tempdateien.push_back(pfad);
+}
+
+void VergissTempdatei(const std::wstring& pfad) {
+    const std::lock_guard sperre(Listensperre);
+    const auto it = std::find(Tempdateien.begin(), Tempdateien.end(), pfad);
+    if (it != Tempdateien.end())
+        Tempdateien.erase(it);
+}
+
+BOOL WINAPI Konsolenabbruch(DWORD art) {
+    switch (art) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+        break;
+    default:
+        return FALSE;
+    }
+    Umbenennen.lock();
+    Listensperre.lock();
+    for (const std::wstring& pfad : Tempdateien)
+        DeleteFileW(pfad.c_str());
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+// ---- The folder and its files ----
+
+class WindowsTempdatei final : public Tempdatei {
+public:
+    WindowsTempdatei(HANDLE handle, std::string name) : Handle(handle), TempName(std::move(name)) {}
+    ~WindowsTempdatei() override {
+        if (Handle != nullptr)
+            CloseHandle(Handle);
+    }
+    WindowsTempdatei(const WindowsTempdatei&) = delete;
+    WindowsTempdatei& operator=(const WindowsTempdatei&) = delete;
+
+    const std::string& Name() const override { return TempName; }
+
+    Fehlergrund Schreibe(std::span<const char> bytes) override {
+        while (!bytes.empty()) {
+            const DWORD stueck =
+                bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+            DWORD geschrieben = 0;
+            if (!WriteFile(Handle, bytes.data(), stueck, &geschrieben, nullptr))
+                return LetzterGrund();
+            if (geschrieben == 0)
+                return std::string("nothing could be written");
+            bytes = bytes.subspan(geschrieben);
+        }
+        return std::nullopt;
+    }
+
+    Fehlergrund Synchronisiere() override {
+        if (!FlushFileBuffers(Handle))
+            return LetzterGrund();
+        return std::nullopt;
+    }
+
+    Fehlergrund Schliesse() override {
+        if (Handle == nullptr)
+            return std::nullopt;
+        if (!CloseHandle(std::exchange(Handle, nullptr)))
+            return LetzterGrund();
+        return std::nullopt;
+    }
+
+private:
+    HANDLE Handle;
+    std::string TempName;
+};
+
+class WindowsAusgabeordner final : public Ausgabeordner {
+public:
+    WindowsAusgabeordner(std::string pfad, HANDLE ordner, std::wstring mutexname)
+        : OrdnerPfad(std::move(pfad)), BreiterPfad(Breit(OrdnerPfad)), Ordner(ordner),
+          Mutexname(std::move(mutexname)) {}
+
+    // Whatever temporary file is left goes with the folder.
+    ~WindowsAusgabeordner() override {
+        for (const std::string& name : Offen) {
+            const std::wstring pfad = BreiterPfad + Breit(name);
+            DeleteFileW(pfad.c_str());
+            VergissTempdatei(pfad);
+        }
+        if (Mutex != nullptr)
+            Entsperre();
+        CloseHandle(Ordner);
+    }
+    WindowsAusgabeordner(const WindowsAusgabeordner&) = delete;
+    WindowsAusgabeordner& operator=(const WindowsAusgabeordner&) = delete;
+
+    const std::string& Pfad() const override { return OrdnerPfad; }
+
+    std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
+                                             std::string& grund) override {
+        for (int versuch = 0; versuch < 16; ++versuch) {
+            std::array<unsigned char, 6> zufall{};
+            SystemZufallsbytes(zufall.data(), zufall.size());
+            const std::wstring name =
+                Breit(zielname) + L".tmp-" + Hex(zufall.data(), zufall.size());
+            const std::wstring pfad = BreiterPfad + name;
+            HANDLE h = CreateFileW(pfad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h != INVALID_HANDLE_VALUE) {
+                std::string schmal = Utf8(name.data(), name.size());
+                Offen.push_back(schmal);
+                MerkeTempdatei(pfad);
+                return std::make_unique<WindowsTempdatei>(h, std::move(schmal));
+            }
+            if (GetLastError() != ERROR_FILE_EXISTS) {
+                grund = LetzterGrund();
+                return nullptr;
+            }
+        }
+        grund = "no free temporary file name";
+        return nullptr;
+    }
+
+    Fehlergrund Sperre() override {
+        HANDLE mutex = CreateMutexW(nullptr, FALSE, Mutexname.c_str());
+        if (mutex == nullptr)
+            return LetzterGrund();
+        const DWORD warten = WaitForSingleObject(mutex, SperrwartezeitMs);
+        if (warten != WAIT_OBJECT_0 && warten != WAIT_ABANDONED) {
+            CloseHandle(mutex);
+            if (warten == WAIT_TIMEOUT)
+                return std::string("another run is replacing its files in this folder; gave up "
+                                   "waiting after 10 s");
+            return LetzterGrund();
+        }
+        Mutex = mutex;
+        Umbenennen.lock();
+        return std::nullopt;
+    }
+
+    void Entsperre() override {
+        if (Mutex == nullptr)
+            return;
+        Umbenennen.unlock();
+        ReleaseMutex(Mutex);
+        CloseHandle(std::exchange(Mutex, nullptr));
+    }
+
+    Fehlergrund PruefeZiel(const std::string& zielname) override {
+        const DWORD attribute = GetFileAttributesW((BreiterPfad + Breit(zielname)).c_str());
+        if (attribute != INVALID_FILE_ATTRIBUTES && (attribute & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return Systemgrund(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+
+    Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) override {
+        const std::wstring von = BreiterPfad + Breit(tempname);
+        const std::wstring nach = BreiterPfad + Breit(zielname);
+        // Write-through: the rename is on the disk when the call returns.
+        if (!MoveFileExW(von.c_str(), nach.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return LetzterGrund();
+        Vergiss(tempname);
+        return std::nullopt;
+    }
+
+    void Entferne(const std::string& tempname) override {
+        DeleteFileW((BreiterPfad + Breit(tempname)).c_str());
+        Vergiss(tempname);
+    }
+
+    // Every rename was written through already.
+    Fehlergrund Synchronisiere() override { return std::nullopt; }
+
+private:
+    void Vergiss(const std::string& tempname) {
+        const auto it = std::find(Offen.begin(), Offen.end(), tempname);
+        if (it != Offen.end()) {
+            VergissTempdatei(BreiterPfad + Breit(tempname));
+            Offen.erase(it);
+        }
+    }
+
+    std::string OrdnerPfad;
+    std::wstring BreiterPfad;
+    HANDLE Ordner;
+    std::wstring Mutexname;
+    HANDLE Mutex = nullptr;
+    std::vector<std::string> Offen;
+};
+
+bool IstLaufwerk(std::string_view p) {
+    const auto c = static_cast<unsigned char>(p.size() >= 2 ? p[0] : 0);
+    return p.size() >= 2 && p[1] == ':' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+}
+
+class WindowsDateisystem final : public Dateisystem {
+public:
+    std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const std::string& systempfad,
+                                                       Schreibfehler& fehler) override {
+        // The folder to create: without its closing separators; none for a
+        // root or a bare drive.
+        std::string name = systempfad;
+        while (!name.empty() && (name.back() == '\\' || name.back() == '/'))
+            name.pop_back();
+        const bool wurzel = name.empty() || (name.size() == 2 && IstLaufwerk(name));
+        fehler.Pfad = wurzel ? systempfad : name;
+        // The system would read the name only up to a NUL and use another folder.
+        if (systempfad.find('\0') != std::string::npos) {
+            fehler.Grund = "the path contains a NUL character";
+            return nullptr;
+        }
+        const std::wstring breit = Breit(wurzel ? systempfad : name);
+        if (breit.empty()) {
+            fehler.Grund = "the path is not valid UTF-8 text";
+            return nullptr;
+        }
+        if (!wurzel && !CreateDirectoryW(breit.c_str(), nullptr) &&
+            GetLastError() != ERROR_ALREADY_EXISTS) {
+            fehler.Grund = LetzterGrund();
+            return nullptr;
+        }
+        HANDLE ordner = CreateFileW(breit.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (ordner == INVALID_HANDLE_VALUE) {
+            fehler.Grund = LetzterGrund();
+            return nullptr;
+        }
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(ordner, &info) ||
+            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            if (GetLastError() == ERROR_SUCCESS ||
+                (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                SetLastError(ERROR_DIRECTORY);
+            fehler.Grund = LetzterGrund();
+            CloseHandle(ordner);
+            return nullptr;
+        }
+        // Runs into one folder wait for each other through a mutex named
+        // after the folder's identity, whatever path names it.
+        wchar_t mutexname[96];
+        std::swprintf(mutexname, 96, L"Local\\tanlisten-%08lx-%08lx%08lx",
+                      static_cast<unsigned long>(info.dwVolumeSerialNumber),
+                      static_cast<unsigned long>(info.nFileIndexHigh),
+                      static_cast<unsigned long>(info.nFileIndexLow));
+        return std::make_unique<WindowsAusgabeordner>(systempfad, ordner, mutexname);
+    }
+};
+
+} // namespace
+
+Dateisystem& Systemdateisystem() {
+    static WindowsDateisystem system;
+    return system;
+}
+
+std::string Systempfad(std::string_view ausgabepfad) {
+    return std::string(ausgabepfad);
+}
+
+void SystemZufallsbytes(void* ziel, std::size_t laenge) {
+    auto* p = static_cast<unsigned char*>(ziel);
+    while (laenge > 0) {
+        const ULONG stueck = laenge > 0x10000000 ? 0x10000000 : static_cast<ULONG>(laenge);
+        const NTSTATUS status =
+            BCryptGenRandom(nullptr, p, stueck, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+        if (status < 0)
+            throw std::system_error(static_cast<int>(status), std::system_category(),
+                                    "no random numbers from BCryptGenRandom");
+        p += stueck;
+        laenge -= stueck;
+    }
+}
+
+void SchuetzeVorAbbruch() {
+    SetConsoleCtrlHandler(&Konsolenabbruch, TRUE);
+}
+
+} // namespace tanlisten

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tanlisten {
+
+// The system's reason for a failed operation; empty when it succeeded.
+using Fehlergrund = std::optional<std::string>;
+
+// A new file of the output folder, written under a temporary name beside
+// its target and put in place by the folder (Ausgabeordner::Ersetze). It is
+// readable by its owner only. The handle is released when the object goes;
+// the file itself stays until the folder removes or renames it.
+class Tempdatei {
+public:
+    virtual ~Tempdatei() = default;
+
+    // The file's temporary name within its folder.
+    virtual const std::string& Name() const = 0;
+
+    // Appends all the bytes.
+    virtual Fehlergrund Schreibe(std::span<const char> bytes) = 0;
+    // Puts the written bytes on the disk.
+    virtual Fehlergrund Synchronisiere() = 0;
+    // Closes the file; a failed close can mean lost bytes.
+    virtual Fehlergrund Schliesse() = 0;
+};
+
+} // namespace tanlisten

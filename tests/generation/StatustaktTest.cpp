@@ -1,0 +1,125 @@
+#include "Statustakt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace tanlisten {
+namespace {
+
+using Uhr = Statustakt::Uhr;
+using namespace std::chrono_literals;
+
+// A clock the test moves by hand.
+Uhr::time_point Testzeit{};
+Uhr::time_point LiesTestzeit() {
+    return Testzeit;
+}
+
+// A window that notes each text it is handed, with the test time.
+class Zeitfenster final : public Fensterschnittstelle {
+public:
+    struct Zeichnung {
+        Uhr::time_point Zeit;
+        std::string Text;
+    };
+
+    std::string Feldtext(Feld) const override { return {}; }
+    void SetzeFeldtext(Feld, std::string_view) override {}
+    void VerbergeStart() override {}
+    void SetzeStatus(std::string_view text) override {
+        Zeichnungen.push_back({Testzeit, std::string(text)});
+    }
+    void ZeichneFenster() override {}
+
+    std::vector<Zeichnung> Zeichnungen;
+};
+
+// One phase of n counter texts, with a pause between two steps. Every text
+// the window is handed must be the one of the step it was handed in.
+void Phase(Statustakt& takt, const Zeitfenster& fenster, std::string_view festtext, int n,
+           Uhr::duration pause) {
+    takt.BeginnePhase(festtext);
+    for (int i = 1; i <= n; ++i) {
+        const std::size_t vorher = fenster.Zeichnungen.size();
+        takt.Weiter();
+        const std::string text = std::string(festtext) + " " + std::to_string(i);
+        ASSERT_EQ(takt.Aktuell(), text);
+        if (i == 1) {
+            ASSERT_EQ(fenster.Zeichnungen.size(), vorher + 1) << "first text of the phase";
+        }
+        if (fenster.Zeichnungen.size() > vorher) {
+            ASSERT_EQ(fenster.Zeichnungen.back().Text, text);
+        }
+        Testzeit += pause;
+    }
+}
+
+class StatustaktTempo : public ::testing::TestWithParam<Uhr::duration> {};
+
+// Whatever the pace of the steps: the first text of each phase and the
+// final text always reach the window, two other texts are never closer
+// than the spacing, and a phase that goes on is shown again soon after the
+// spacing has passed.
+TEST_P(StatustaktTempo, PhasenbeginnSchlussUndSonstImAbstand) {
+    const Uhr::duration pause = GetParam();
+    Zeitfenster fenster;
+    Statustakt takt(fenster, &LiesTestzeit);
+
+    // The draw lasts 100 ms of test time (when its steps take any).
+    constexpr Uhr::duration dauer = 100ms;
+    const int tans = pause == 0ns ? 100000 : static_cast<int>(dauer / pause + 1);
+    Phase(takt, fenster, "Erzeuge TAN", tans, pause);
+    Phase(takt, fenster, "Schreibe Set", 30, 3ms);
+    takt.Schluss("  Fertig!");
+
+    const auto& zeichnungen = fenster.Zeichnungen;
+    ASSERT_GE(zeichnungen.size(), 3u);
+    EXPECT_EQ(zeichnungen.front().Text, "Erzeuge TAN 1");
+    EXPECT_EQ(zeichnungen.back().Text, "  Fertig!");
+    const auto istAnfang = [](const std::string& text) {
+        return text == "Erzeuge TAN 1" || text == "Schreibe Set 1" || text == "  Fertig!";
+    };
+    for (std::size_t i = 1; i < zeichnungen.size(); ++i) {
+        const Uhr::duration luecke = zeichnungen[i].Zeit - zeichnungen[i - 1].Zeit;
+        if (!istAnfang(zeichnungen[i].Text)) {
+            EXPECT_GE(luecke, Statustakt::Abstand) << zeichnungen[i].Text;
+        }
+        // Time passes in the draw only when the steps take time; the file
+        // phase's steps take 3 ms each.
+        EXPECT_LE(luecke, Statustakt::Abstand + 2ms + std::max<Uhr::duration>(pause, 3ms))
+            << zeichnungen[i].Text;
+    }
+    EXPECT_EQ(std::count_if(zeichnungen.begin(), zeichnungen.end(),
+                            [](const auto& z) { return z.Text == "Schreibe Set 1"; }),
+              1);
+    if (pause > 0ns) {
+        EXPECT_GE(zeichnungen.size(), dauer / std::max<Uhr::duration>(pause, 17ms));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pausen, StatustaktTempo,
+                         ::testing::Values(0ns, 500ns, 20us, 1ms, 4ms, 16ms, 40ms));
+
+// With the clock standing still the window gets each phase's first text and
+// the final text, nothing else.
+TEST(Statustakt, OhneZeitNurPhasenanfaengeUndSchluss) {
+    Zeitfenster fenster;
+    Statustakt takt(fenster, &LiesTestzeit);
+
+    Phase(takt, fenster, "Erzeuge TAN", 5000, 0ns);
+    Phase(takt, fenster, "Schreibe Set", 99, 0ns);
+    takt.Schluss("  Fehler beim Schreiben!");
+
+    std::vector<std::string> texte;
+    for (const auto& zeichnung : fenster.Zeichnungen)
+        texte.push_back(zeichnung.Text);
+    EXPECT_EQ(texte, (std::vector<std::string>{"Erzeuge TAN 1", "Schreibe Set 1",
+                                               "  Fehler beim Schreiben!"}));
+}
+
+} // namespace
+} // namespace tanlisten
