@@ -1,6 +1,9 @@
 // Times the largest run (99 sets of 99999 TANs, 8 and 9 digits) without a
 // window, beside a plain sequential write of the same number of bytes in
-// 1 MiB blocks into the same folder, and reports each one's peak memory.
+// 1 MiB blocks into the same folder, synced at the end as the run syncs its
+// files (what `dd bs=1M conv=fsync` does), and reports each one's peak
+// memory. Goals: the run within 3.5 times the plain write; peak memory at
+// most 80 MiB with 8 digits and 180 MiB with 9.
 //
 //   tanlisten-bench [--dir FOLDER] [--repeat N]
 //
@@ -35,6 +38,8 @@ using tanlisten::bench::StillesFenster;
 
 constexpr int Sets = 99;
 constexpr int TANs = 99999;
+// The run may take this many times as long as the plain write.
+constexpr double ZeitZiel = 3.5;
 
 struct Messung {
     double Sekunden = 0;
@@ -88,7 +93,8 @@ template <typename Fn> Messung ImKindprozess(Fn fn) {
     return m;
 }
 
-// What `dd bs=1M` does: the same number of bytes in 1 MiB blocks, one file.
+// What `dd bs=1M conv=fsync` does: the same number of bytes in 1 MiB blocks,
+// one file, synced before it is closed.
 bool SchreibeBloecke(const fs::path& datei, std::size_t bytes) {
     std::vector<char> block(1 << 20, '7');
     const int fd = open(datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -100,7 +106,7 @@ bool SchreibeBloecke(const fs::path& datei, std::size_t bytes) {
             return false;
         bytes -= n;
     }
-    return close(fd) == 0;
+    return fsync(fd) == 0 && close(fd) == 0;
 }
 
 bool GroessterLauf(const fs::path& ordner, int stellen) {
@@ -172,12 +178,14 @@ int main(int argc, char** argv) {
             std::snprintf(name, sizeof name, "largest run, %d digits, %s", stellen, zustandText);
             std::printf("%-40s %10.3f %10.3f %12.1f\n", name, Median(lauf),
                         *std::min_element(lauf.begin(), lauf.end()), spitzeMiB);
-            std::printf("  run / plain write: %.2f x; peak %.1f MiB (limit %.0f MiB)%s\n",
-                        verhaeltnis, spitzeMiB, grenzeMiB, spitzeMiB <= grenzeMiB ? "" : "  OVER");
-            allesGut = allesGut && spitzeMiB <= grenzeMiB;
+            std::printf("  run / plain write: %.2f x (goal %.1f x)%s; peak %.1f MiB (limit %.0f "
+                        "MiB)%s\n",
+                        verhaeltnis, ZeitZiel, verhaeltnis <= ZeitZiel ? "" : "  OVER", spitzeMiB,
+                        grenzeMiB, spitzeMiB <= grenzeMiB ? "" : "  OVER");
+            allesGut = allesGut && spitzeMiB <= grenzeMiB && verhaeltnis <= ZeitZiel;
         }
     }
     fs::remove_all(ordner);
-    std::printf("%s\n", allesGut ? "memory within its limits" : "memory over its limit");
+    std::printf("%s\n", allesGut ? "every goal met" : "a goal missed");
     return allesGut ? 0 : 1;
 }

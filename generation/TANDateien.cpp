@@ -114,12 +114,21 @@ void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
         fehler.push_back({ordner.Pfad() + zielname, std::move(*problem)});
 }
 
+// The folder as failures name it: without its closing separator, as the
+// system reports a folder it cannot open.
+std::string Ordnername(const Ausgabeordner& ordner) {
+    std::string name = ordner.Pfad();
+    while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
+        name.pop_back();
+    return name;
+}
+
 // Renames every temporary file over its target under the folder's lock,
 // then syncs the folder. Stops at the first failure.
 void ErsetzeAlle(Ausgabeordner& ordner, std::vector<std::pair<std::string, std::string>>& neu,
                  std::vector<Schreibfehler>& fehler) {
     if (Fehlergrund grund = ordner.Sperre()) {
-        fehler.push_back({ordner.Pfad(), std::move(*grund)});
+        fehler.push_back({Ordnername(ordner), std::move(*grund)});
         return;
     }
     for (const auto& [tempname, zielname] : neu) {
@@ -137,7 +146,7 @@ void ErsetzeAlle(Ausgabeordner& ordner, std::vector<std::pair<std::string, std::
     neu.erase(neu.begin(), neu.begin() + static_cast<std::ptrdiff_t>(ersetzt));
     if (fehler.empty()) {
         if (Fehlergrund grund = ordner.Synchronisiere())
-            fehler.push_back({ordner.Pfad(), std::move(*grund)});
+            fehler.push_back({Ordnername(ordner), std::move(*grund)});
     }
     ordner.Entsperre();
 }

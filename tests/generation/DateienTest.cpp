@@ -3,6 +3,7 @@
 #include "Statustakt.h"
 #include "TANDateien.h"
 #include "TempVerzeichnis.h"
+#include "Testliste.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@ namespace tanlisten::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Three sets of four six-digit TANs, as the draw would leave them.
-Laufzustand DreiSetsZuVier() {
-    Laufzustand zustand;
-    zustand.SetAnzahl = 3;
-    zustand.TANAnzahl = 4;
-    zustand.GesamtAnzahl = 12;
-    zustand.TANStellen = 6;
-    zustand.TANListe = {100000, 999998, 512345, 100001, 234567, 345678,
-                        456789, 567890, 678901, 789012, 890123, 901234};
-    return zustand;
-}
 
 std::string Zeilen(std::initializer_list<const char*> tans) {
     std::string text;

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <set>
+#include <stdexcept>
+#include <type_traits>
 
 namespace tanlisten::test {
 namespace {
@@ -101,6 +104,49 @@ TEST(Generierungslauf, KorrigierteFelderSetsAusDerListeInZiehungsreihenfolge) {
     EXPECT_EQ(
         LiesDatei(temp.Ort() / "TAN_Alle.TAN"),
         "100\r\n101\r\n998\r\n102\r\n103\r\n104\r\n105\r\n106\r\n107\r\n108\r\n109\r\n110\r\n");
+}
+
+} // namespace
+} // namespace tanlisten::test
+
+namespace tanlisten::test {
+namespace {
+
+// A random source that fails the way the system's or the memory can.
+template <typename Ausnahme> class VersagenderZufall final : public Zufallsquelle {
+public:
+    std::uint32_t ZahlUnter(std::uint32_t) override {
+        if constexpr (std::is_same_v<Ausnahme, std::bad_alloc>)
+            throw std::bad_alloc();
+        else
+            throw Ausnahme("no random numbers from the system");
+    }
+};
+
+template <typename Ausnahme> class NichtMoeglichTest : public ::testing::Test {};
+using Ausnahmen = ::testing::Types<std::runtime_error, std::bad_alloc>;
+TYPED_TEST_SUITE(NichtMoeglichTest, Ausnahmen);
+
+// The run catches what it cannot go on from, says so on the status line and
+// in its outcome, and writes nothing.
+TYPED_TEST(NichtMoeglichTest, EndetMitGrundStattAbzustuerzen) {
+    TempVerzeichnis temp;
+    AufzeichnendesFenster fenster("2", "10", "6", temp.Text() + "/Listen");
+    Laufzustand zustand;
+    VersagenderZufall<TypeParam> zufall;
+
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, JederStatus(&zufall));
+
+    EXPECT_EQ(ergebnis.Art, Laufergebnis::Ausgang::NichtMoeglich);
+    EXPECT_FALSE(ergebnis.Erfolgreich());
+    const std::string grund = std::is_same_v<TypeParam, std::bad_alloc>
+                                  ? "not enough memory for a list of this size"
+                                  : "no random numbers from the system";
+    EXPECT_EQ(ergebnis.Grund, grund);
+    EXPECT_EQ(ergebnis.Meldungszeilen(), std::vector<std::string>{ergebnis.Grund});
+    EXPECT_EQ(fenster.Status,
+              (std::vector<std::string>{"Erzeuge TAN 1", "  Fehler beim Erzeugen!"}));
+    EXPECT_FALSE(fs::exists(temp.Ort() / "Listen"));
 }
 
 } // namespace
