@@ -58,10 +58,11 @@ QString Fehlertext(const Laufergebnis& ergebnis) {
 
 } // namespace
 
-Hauptframe::Hauptframe(QWidget* parent)
+Hauptframe::Hauptframe(QWidget* parent, Laufumgebung umgebung)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
+                          Qt::WindowCloseButtonHint),
+      Umgebung(umgebung) {
     MeldeSchriftersatz();
 
     setWindowTitle(QStringLiteral("Riraduvirurivuverirerav"));
@@ -186,7 +187,7 @@ void Hauptframe::Start_Click() {
     if (Gelaufen)
         return;
     Gelaufen = true;
-    Ergebnis = Generierungslauf(*this, Zustand);
+    Ergebnis = Generierungslauf(*this, Zustand, Umgebung);
     Status->setToolTip(Fehlertext(Ergebnis));
 }
 

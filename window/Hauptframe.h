@@ -2,6 +2,7 @@
 
 #include "Fensterschnittstelle.h"
 #include "Laufergebnis.h"
+#include "Laufumgebung.h"
 #include "Laufzustand.h"
 
 #include <QWidget>
@@ -20,7 +21,9 @@ class Hauptframe : public QWidget, public Fensterschnittstelle {
     Q_OBJECT
 
 public:
-    explicit Hauptframe(QWidget* parent = nullptr);
+    // umgebung: what the run takes from outside; the system's own unless a
+    // test gives its own.
+    explicit Hauptframe(QWidget* parent = nullptr, Laufumgebung umgebung = {});
 
     // Shows the window in the middle of its screen, ready for the keyboard.
     void ZeigeMittig();
@@ -50,6 +53,7 @@ private:
     QLabel* Status;
     QPushButton* Start;
 
+    Laufumgebung Umgebung;
     Laufzustand Zustand;
     Laufergebnis Ergebnis;
     bool Gelaufen = false;
