@@ -2,10 +2,17 @@
 
 #include "Tempdatei.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 namespace tanlisten {
+
+// How long a run waits for another run to finish its renames in the same
+// folder, and what it reports when it gave up.
+inline constexpr std::chrono::seconds Sperrwartezeit{10};
+inline constexpr const char* SperreBelegt =
+    "another run is replacing its files in this folder; gave up waiting after 10 s";
 
 // The output folder of one run, opened once: every file of the run is
 // created, renamed and removed through it, so a folder swapped by path

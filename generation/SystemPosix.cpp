@@ -4,6 +4,7 @@
 #include "Ausgabepfad.h"
 #include "Dateisystem.h"
 #include "SystemZufall.h"
+#include "Tempname.h"
 
 #include <openssl/err.h>
 #include <openssl/rand.h>
@@ -33,9 +34,6 @@
 namespace tanlisten {
 
 namespace {
-
-// How long a run waits for another run to finish its renames in the same folder.
-constexpr auto Sperrwartezeit = std::chrono::seconds(10);
 
 std::string Systemgrund(int fehlernummer) {
     return std::generic_category().message(fehlernummer);
@@ -212,13 +210,7 @@ public:
     std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
                                              std::string& grund) override {
         for (int versuch = 0; versuch < 16; ++versuch) {
-            std::array<unsigned char, 6> zufall{};
-            SystemZufallsbytes(zufall.data(), zufall.size());
-            std::string name = zielname + ".tmp-";
-            for (const unsigned char byte : zufall) {
-                name.push_back("0123456789abcdef"[byte >> 4]);
-                name.push_back("0123456789abcdef"[byte & 15]);
-            }
+            std::string name = NeuerTempname(zielname);
             // Exclusive, never through a link, readable by the owner only.
             const int fd = ::openat(Deskriptor, name.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -243,8 +235,7 @@ public:
             if (errno != EWOULDBLOCK)
                 return LetzterGrund();
             if (std::chrono::steady_clock::now() >= ende)
-                return std::string("another run is replacing its files in this folder; gave up "
-                                   "waiting after 10 s");
+                return std::string(SperreBelegt);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         Gesperrt = true;

@@ -4,6 +4,7 @@
 #include "Ausgabepfad.h"
 #include "Dateisystem.h"
 #include "SystemZufall.h"
+#include "Tempname.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -11,7 +12,7 @@
 #include <bcrypt.h>
 
 #include <algorithm>
-#include <array>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <system_error>
@@ -21,9 +22,6 @@
 namespace tanlisten {
 
 namespace {
-
-// How long a run waits for another run to finish its renames in the same folder.
-constexpr DWORD SperrwartezeitMs = 10000;
 
 // UTF-8 to the system's wide text; empty for text that is not UTF-8.
 std::wstring Breit(const std::string& text) {
@@ -74,16 +72,6 @@ std::string Systemgrund(DWORD code) {
 
 std::string LetzterGrund() {
     return Systemgrund(GetLastError());
-}
-
-std::wstring Hex(const unsigned char* bytes, std::size_t n) {
-    static constexpr wchar_t Ziffern[] = L"0123456789abcdef";
-    std::wstring hex;
-    for (std::size_t i = 0; i < n; ++i) {
-        hex.push_back(Ziffern[bytes[i] >> 4]);
-        hex.push_back(Ziffern[bytes[i] & 15]);
-    }
-    return hex;
 }
 
 // ---- Temporary files known to the console's interrupt handler ----
@@ -221,12 +209,12 @@ public:
         HANDLE mutex = CreateMutexW(nullptr, FALSE, Mutexname.c_str());
         if (mutex == nullptr)
             return LetzterGrund();
-        const DWORD warten = WaitForSingleObject(mutex, SperrwartezeitMs);
+        const DWORD warten = WaitForSingleObject(
+            mutex, static_cast<DWORD>(std::chrono::milliseconds(Sperrwartezeit).count()));
         if (warten != WAIT_OBJECT_0 && warten != WAIT_ABANDONED) {
             CloseHandle(mutex);
             if (warten == WAIT_TIMEOUT)
-                return std::string("another run is replacing its files in this folder; gave up "
-                                   "waiting after 10 s");
+                return std::string(SperreBelegt);
             return LetzterGrund();
         }
         Mutex = mutex;
