@@ -183,10 +183,7 @@ public:
     std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
                                              std::string& grund) override {
         for (int versuch = 0; versuch < 16; ++versuch) {
-            std::array<unsigned char, 6> zufall{};
-            SystemZufallsbytes(zufall.data(), zufall.size());
-            const std::wstring name =
-                Breit(zielname) + L".tmp-" + Hex(zufall.data(), zufall.size());
+            const std::wstring name = Breit(NeuerTempname(zielname));
             const std::wstring pfad = BreiterPfad + name;
             HANDLE h = CreateFileW(pfad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
