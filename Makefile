@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DEPS  := base window cli
 
-.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test fuzz clean
+.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test windows-package windows-package-check fuzz clean
 
 all: build
 
@@ -54,6 +54,17 @@ package-check: build
 # tanlisten-cli, run under Wine (build-windows, its own Wine prefix inside).
 windows-test:
 	JOBS=$(JOBS) scripts/windows-test.sh build-windows
+
+# The Windows zip and NSIS setup, in build-windows (a new build-windows is
+# first configured, built and tested as windows-test does).
+windows-package:
+	JOBS=$(JOBS) scripts/windows-package.sh build-windows
+
+# The zip's contents and the programs' DLL imports; the setup installed
+# silently under Wine in a prefix of its own, the installed tanlisten-cli.exe
+# run once, the silent uninstall, and nothing of the install left.
+windows-package-check: windows-package
+	scripts/windows-package-check.sh build-windows
 
 # libFuzzer on reading and correcting the number fields, FUZZ_SECONDS (60) long,
 # with sanitizers (build-fuzz; a finding fails and is kept in build-fuzz/funde/).

@@ -13,6 +13,12 @@ if(TARGET tanlisten AND UNIX AND NOT APPLE)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 endif()
 
+# Windows: scripts/windows-package.sh makes the zip and the setup from what
+# `cmake --install` puts into bin/, the programs side by side in one folder.
+if(WIN32)
+    return()
+endif()
+
 set(CPACK_PACKAGE_NAME tanlisten)
 set(CPACK_PACKAGE_VENDOR "tanlisten")
 set(CPACK_PACKAGE_CONTACT "tanlisten maintainers <maintainers@example.invalid>")
@@ -27,11 +33,7 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY tanlisten)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
-if(WIN32)
-    set(CPACK_GENERATOR ZIP)
-else()
-    set(CPACK_GENERATOR "DEB;TGZ")
-endif()
+set(CPACK_GENERATOR "DEB;TGZ")
 # No source package: the repository is the source.
 set(CPACK_SOURCE_GENERATOR "")
 

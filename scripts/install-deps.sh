@@ -10,6 +10,7 @@ declare -A gruppe=(
     [package]="dpkg-dev file"
     [shot]="xvfb imagemagick x11-utils xdotool"
     [windows]="g++-mingw-w64-x86-64-posix wine64"
+    [windows-package]="nsis zip unzip"
     [fuzz]="clang-14 libclang-rt-14-dev"
 )
 

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Checks the Windows packages that scripts/windows-package.sh made in a build
+# folder, as a Windows user would meet them, under Wine in a prefix of its own
+# (BUILD/wineprefix-paket, made anew each time, removed when all is well):
+# the zip's contents, the DLLs the programs import, the setup run silently,
+# what it installed (files, Start-menu entry, uninstall entry), one run of the
+# installed tanlisten-cli.exe, the silent uninstall, and that nothing of the
+# install is left afterwards. No display is needed.
+# Usage: scripts/windows-package-check.sh [BUILD_DIR]    (default build-windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=$(cd "${1:-build-windows}" && pwd)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+name=tanlisten-$version-win64
+zip=$build/$name.zip
+setup=$build/$name-setup.exe
+for paket in "$zip" "$setup"; do
+    [[ -f $paket ]] || { echo "windows-package-check: $paket is missing (make windows-package)" >&2; exit 1; }
+done
+
+kratzer=$(mktemp -d "${TMPDIR:-/tmp}/tanlisten-winpaket.XXXXXX")
+trap 'rm -rf "$kratzer"' EXIT
+
+gut=0
+schlecht=0
+pruefe() { # description, command...
+    local was=$1
+    shift
+    if "$@"; then
+        gut=$((gut + 1))
+        echo "ok   $was"
+    else
+        schlecht=$((schlecht + 1))
+        echo "FAIL $was"
+    fi
+}
+fehlt() { [[ ! -e $1 ]]; }
+gleich() { cmp -s "$1" "$2"; }
+
+# The window program belongs in the packages whenever the build has it.
+fenster=0
+grep -q '/tanlisten\.dir$' "$build/CMakeFiles/TargetDirectories.txt" && fenster=1
+programme=(tanlisten-cli.exe)
+((fenster)) && programme+=(tanlisten.exe)
+((fenster)) || echo "note: this build has no window program; checking without tanlisten.exe"
+
+# --- The zip: one folder with the programs and the read-me.
+erwartet=$(printf '%s\n' "$name/" "$name/README.txt" "${programme[@]/#/$name/}" | sort)
+pruefe "zip holds $name/ with ${programme[*]} README.txt" \
+    test "$(unzip -Z1 "$zip" | sort)" = "$erwartet"
+unzip -q "$zip" -d "$kratzer/zip"
+entpackt=$kratzer/zip/$name
+zeilen_mit_crlf() { [[ -s $1 && $(grep -c $'\r$' "$1") -eq $(wc -l <"$1") ]]; }
+pruefe "zip: README.txt has CR LF line ends" zeilen_mit_crlf "$entpackt/README.txt"
+
+# --- Only Windows' own DLLs: no MinGW runtime (libstdc++, libgcc, winpthread).
+objdump=$(command -v x86_64-w64-mingw32-objdump)
+systemdlls='^(kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|shlwapi|ole32|oleaut32|uxtheme|dwmapi|imm32|version|winmm|bcrypt|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
+nur_systemdlls() {
+    local dlls
+    dlls=$("$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)
+    echo "     imports: $(tr '\n' ' ' <<<"$dlls")"
+    [[ -n $dlls ]] && ! grep -Evq "$systemdlls" <<<"$dlls"
+}
+ist_x64() { "$objdump" -f "$1" | grep -q 'file format pei-x86-64'; }
+for programm in "${programme[@]}"; do
+    pruefe "$programm is a 64-bit Windows program" ist_x64 "$entpackt/$programm"
+    pruefe "$programm imports only Windows' own DLLs" nur_systemdlls "$entpackt/$programm"
+done
+pruefe "setup is a 64-bit Windows program" ist_x64 "$setup"
+
+# --- Wine in a prefix of its own, without the desktop integration that would
+# write menu entries into the home folder.
+export WINEPREFIX=$build/wineprefix-paket
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset DISPLAY WAYLAND_DISPLAY
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+wein() { "$wine64" "$@" </dev/null; }
+# Until every process of the prefix has ended: an NSIS uninstaller returns at
+# once and goes on as a copy of itself.
+warte() { "$wineserver" -w; }
+
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+wein wineboot -i >/dev/null 2>&1
+warte
+
+c=$WINEPREFIX/drive_c
+ordner=$c/Program\ Files/tanlisten
+startmenue=$c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/tanlisten.lnk
+schluessel='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\tanlisten'
+
+# --- Silent install.
+status=0
+wein "$setup" /S || status=$?
+warte
+pruefe "setup /S: exit status 0" test "$status" -eq 0
+for programm in "${programme[@]}" README.txt; do
+    pruefe "installed: Program Files\\tanlisten\\$programm, as in the zip" \
+        gleich "$ordner/$programm" "$entpackt/$programm"
+done
+pruefe "installed: Program Files\\tanlisten\\uninstall.exe" test -f "$ordner/uninstall.exe"
+pruefe "installed: Start-menu entry tanlisten.lnk" test -f "$startmenue"
+pruefe "Start-menu entry starts C:\\Program Files\\tanlisten\\tanlisten.exe" \
+    grep -qaF 'C:\Program Files\tanlisten\tanlisten.exe' "$startmenue"
+eintrag() { # value name, expected data
+    local daten
+    daten=$(wein reg query "$schluessel" /v "$1" 2>/dev/null | tr -d '\r' |
+        sed -n "s/^ \{1,\}$1 \{1,\}REG_SZ \{1,\}//p")
+    [[ $daten == "$2" ]]
+}
+pruefe "uninstall entry: DisplayName tanlisten" eintrag DisplayName tanlisten
+pruefe "uninstall entry: DisplayVersion $version" eintrag DisplayVersion "$version"
+pruefe "uninstall entry: UninstallString" \
+    eintrag UninstallString '"C:\Program Files\tanlisten\uninstall.exe"'
+pruefe "uninstall entry: QuietUninstallString with /S" \
+    eintrag QuietUninstallString '"C:\Program Files\tanlisten\uninstall.exe" /S'
+
+# --- One run of the installed program, into the default folder C:\TAN\.
+cli='C:\Program Files\tanlisten\tanlisten-cli.exe'
+version_cli=$(wein "$cli" --version | tr -d '\r')
+pruefe "installed tanlisten-cli --version: $version_cli" test "$version_cli" = "tanlisten-cli $version"
+status=0
+wein "$cli" --sets 3 --tans 50 --digits 7 2>"$kratzer/meldungen" || status=$?
+pruefe "installed tanlisten-cli run: exit status 0" test "$status" -eq 0
+pruefe "installed tanlisten-cli run: final status" test "$(tr -d '\r' <"$kratzer/meldungen")" = "  Fertig!"
+tan=$c/TAN
+for datei in TANSet01.TAN TANSet02.TAN TANSet03.TAN; do
+    pruefe "C:\\TAN\\$datei: 50 TANs of 7 digits with CR LF" bash -c \
+        "test \$(grep -cE '^[1-9][0-9]{6}'\$'\\r''\$' '$tan/$datei') -eq 50 && test \$(wc -c <'$tan/$datei') -eq $((50 * 9))"
+done
+pruefe "C:\\TAN\\TAN_Alle.TAN joins the sets" bash -c \
+    "cat '$tan/TANSet0'{1,2,3}.TAN | cmp -s - '$tan/TAN_Alle.TAN'"
+pruefe "C:\\TAN\\TAN_Alle.TAN: 150 distinct TANs" test "$(sort -u "$tan/TAN_Alle.TAN" | wc -l)" -eq 150
+
+# --- Silent uninstall: nothing of the install is left, the TAN lists stay.
+status=0
+wein "$ordner/uninstall.exe" /S || status=$?
+warte
+pruefe "uninstall.exe /S: exit status 0" test "$status" -eq 0
+pruefe "uninstalled: no Program Files\\tanlisten" fehlt "$ordner"
+pruefe "uninstalled: no Start-menu entry" fehlt "$startmenue"
+kein_schluessel() { ! wein reg query "$schluessel" >/dev/null 2>&1; }
+pruefe "uninstalled: no uninstall entry in the registry" kein_schluessel
+pruefe "uninstalled: the TAN lists in C:\\TAN\\ stay" test -f "$tan/TAN_Alle.TAN"
+"$wineserver" -k >/dev/null 2>&1 || true
+
+echo "windows-package-check: $gut passed, $schlecht failed"
+if ((schlecht == 0)); then
+    rm -rf "$WINEPREFIX"
+else
+    echo "Wine prefix kept for a look: $WINEPREFIX" >&2
+    exit 1
+fi
