@@ -29,6 +29,9 @@ public:
     virtual std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
                                                      std::string& grund) = 0;
 
+    // Waits until the bytes of a closed temporary file are on the disk.
+    virtual Fehlergrund SynchronisiereDatei(const std::string& tempname) = 0;
+
     // Takes the folder for this run alone, waiting a bounded time for
     // another run to finish its renames.
     virtual Fehlergrund Sperre() = 0;

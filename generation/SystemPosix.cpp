@@ -167,8 +167,8 @@ public:
         return std::nullopt;
     }
 
-    Fehlergrund Synchronisiere() override {
-        if (::fdatasync(Deskriptor) != 0)
+    Fehlergrund BeginneAbgleich() override {
+        if (::sync_file_range(Deskriptor, 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
             return LetzterGrund();
         return std::nullopt;
     }
@@ -225,6 +225,19 @@ public:
         }
         grund = "no free temporary file name";
         return nullptr;
+    }
+
+    Fehlergrund SynchronisiereDatei(const std::string& tempname) override {
+        // Syncing through a new descriptor waits for the same file's data;
+        // a write-back error nobody has seen yet is reported to it.
+        const int fd = ::openat(Deskriptor, tempname.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return LetzterGrund();
+        Fehlergrund grund;
+        if (::fdatasync(fd) != 0)
+            grund = LetzterGrund();
+        ::close(fd);
+        return grund;
     }
 
     Fehlergrund Sperre() override {

@@ -139,11 +139,8 @@ public:
         return std::nullopt;
     }
 
-    Fehlergrund Synchronisiere() override {
-        if (!FlushFileBuffers(Handle))
-            return LetzterGrund();
-        return std::nullopt;
-    }
+    // Windows starts writing back by itself; SynchronisiereDatei waits.
+    Fehlergrund BeginneAbgleich() override { return std::nullopt; }
 
     Fehlergrund Schliesse() override {
         if (Handle == nullptr)
@@ -200,6 +197,18 @@ public:
         }
         grund = "no free temporary file name";
         return nullptr;
+    }
+
+    Fehlergrund SynchronisiereDatei(const std::string& tempname) override {
+        HANDLE h = CreateFileW((BreiterPfad + Breit(tempname)).c_str(), GENERIC_WRITE, 0, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return LetzterGrund();
+        Fehlergrund grund;
+        if (!FlushFileBuffers(h))
+            grund = LetzterGrund();
+        CloseHandle(h);
+        return grund;
     }
 
     Fehlergrund Sperre() override {

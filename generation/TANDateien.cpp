@@ -83,7 +83,7 @@ void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* zie
 }
 
 // Writes the TANs into a new temporary file of the folder, one line each:
-// the digits, CR, LF; synced and closed. Remembers the file in "neu" as soon
+// the digits, CR, LF; starts its way to the disk and closes it. Remembers the file in "neu" as soon
 // as it exists, so that it is removed whatever happens next.
 void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
                        std::span<const std::int32_t> tans, int stellen, std::vector<char>& puffer,
@@ -106,7 +106,7 @@ void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
         tans = tans.subspan(anzahl);
     }
     if (!problem)
-        problem = datei->Synchronisiere();
+        problem = datei->BeginneAbgleich();
     // Closed also after a failure; the first reason is the one that counts.
     if (Fehlergrund schliessen = datei->Schliesse(); !problem)
         problem = std::move(schliessen);
@@ -189,6 +189,14 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
     if (!ordner)
         return fehler;
     SchreibeTempdatei(*ordner, std::string(AlleDateiname), liste, stellen, puffer, neu, fehler);
+    // Every file is on its way to the disk; wait for all of them before the
+    // first one takes the place of an old one.
+    if (fehler.empty()) {
+        for (const auto& [tempname, zielname] : neu) {
+            if (Fehlergrund grund = ordner->SynchronisiereDatei(tempname))
+                fehler.push_back({ordner->Pfad() + zielname, std::move(*grund)});
+        }
+    }
     if (fehler.empty())
         ErsetzeAlle(*ordner, neu, fehler);
     for (const auto& [tempname, zielname] : neu)

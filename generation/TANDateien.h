@@ -17,8 +17,8 @@ inline constexpr std::string_view AlleDateiname = "TAN_Alle.TAN";
 
 // Writes one file per set and the file with all TANs into the folder named
 // by the Verzeichnis text, one status step per set. The list is replaced as
-// a unit: every file goes to a temporary file first, written whole and
-// synced; only when all of them succeeded are they renamed into place,
+// a unit: every file goes to a temporary file first, written whole, and
+// when all of them are written and synced they are renamed into place,
 // under the folder's lock, and the folder synced. Otherwise every temporary
 // file is removed and nothing is replaced. Returns every failure, each
 // path with the system's reason; empty when the list is in place.

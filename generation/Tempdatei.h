@@ -22,8 +22,10 @@ public:
 
     // Appends all the bytes.
     virtual Fehlergrund Schreibe(std::span<const char> bytes) = 0;
-    // Puts the written bytes on the disk.
-    virtual Fehlergrund Synchronisiere() = 0;
+    // Starts putting the written bytes on the disk and does not wait: the
+    // folder waits for them later (Ausgabeordner::SynchronisiereDatei), so
+    // the disk works while the next file is written.
+    virtual Fehlergrund BeginneAbgleich() = 0;
     // Closes the file; a failed close can mean lost bytes.
     virtual Fehlergrund Schliesse() = 0;
 };

@@ -18,8 +18,9 @@ public:
         OeffneOrdner,
         NeueTempdatei,
         Schreibe,
-        Synchronisiere,
+        BeginneAbgleich,
         Schliesse,
+        Synchronisiere,
         Sperre,
         PruefeZiel,
         Ersetze,
@@ -59,10 +60,10 @@ private:
                 return grund;
             return Echt->Schreibe(bytes);
         }
-        Fehlergrund Synchronisiere() override {
-            if (auto grund = Plan.Pruefe(Vorgang::Synchronisiere))
+        Fehlergrund BeginneAbgleich() override {
+            if (auto grund = Plan.Pruefe(Vorgang::BeginneAbgleich))
                 return grund;
-            return Echt->Synchronisiere();
+            return Echt->BeginneAbgleich();
         }
         Fehlergrund Schliesse() override {
             // The real file is closed either way, as a failed close does.
@@ -92,6 +93,11 @@ private:
             if (!datei)
                 return nullptr;
             return std::make_unique<Datei>(Plan, std::move(datei));
+        }
+        Fehlergrund SynchronisiereDatei(const std::string& tempname) override {
+            if (auto grund = Plan.Pruefe(Vorgang::Synchronisiere))
+                return grund;
+            return Echt->SynchronisiereDatei(tempname);
         }
         Fehlergrund Sperre() override {
             if (auto grund = Plan.Pruefe(Vorgang::Sperre))

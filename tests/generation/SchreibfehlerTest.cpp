@@ -41,6 +41,7 @@ const Fehlerfall Faelle[] = {
     {"ZweiteTempdatei", Vorgang::NeueTempdatei, 2, "TANSet02.TAN", 0},
     {"ErstesSchreiben", Vorgang::Schreibe, 1, "TANSet01.TAN", 0},
     {"SchreibenAllerTANs", Vorgang::Schreibe, 4, "TAN_Alle.TAN", 0},
+    {"AbgleichZweiteDatei", Vorgang::BeginneAbgleich, 2, "TANSet02.TAN", 0},
     {"SyncDritteDatei", Vorgang::Synchronisiere, 3, "TANSet03.TAN", 0},
     {"SchliessenZweiteDatei", Vorgang::Schliesse, 2, "TANSet02.TAN", 0},
     {"Sperre", Vorgang::Sperre, 1, nullptr, 0},
