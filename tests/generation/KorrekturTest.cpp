@@ -136,6 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
         Korrekturfall{"2.5", "3.5", "6", "2.5", "3.5", "6", 2, 4, 6},
         Korrekturfall{"2,5", " 12 ", "8.5", "2,5", " 12 ", "8.5", 2, 12, 8},
         Korrekturfall{"+3", "5e1", "6", "+3", "5e1", "6", 3, 50, 6},
+        // Exactly on a bound, written otherwise than the bound itself: the
+        // text stays (replacing it by the bound would change how it reads).
+        Korrekturfall{"099", "99999.0", "09", "099", "99999.0", "09", 99, 99999, 9},
+        Korrekturfall{"1.0", "01", "2,0", "1.0", "01", "2,0", 1, 1, 2},
+        Korrekturfall{"2", "50", "4.0", "2", "50", "4.0", 2, 50, 4},
         // Just outside a bound, before rounding.
         Korrekturfall{"99.4", "0.5", "9.2", "99", "1", "9", 99, 1, 9},
         Korrekturfall{"1.5", "99999.5", "6", "1.5", "99999", "7", 2, 99999, 7},
