@@ -98,6 +98,9 @@ void PrintTo(const Korrekturfall& fall, std::ostream* aus) {
     *aus << fall.Name;
 }
 
+// 1 and 300 zeros: above every bound.
+const std::string Zahl301Stellen = std::string(1, '1').append(300, '0');
+
 class Korrektur : public Konsolenprogramm, public ::testing::WithParamInterface<Korrekturfall> {};
 
 TEST_P(Korrektur, WirdGemeldetUndGilt) {
@@ -144,7 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       3},
         Korrekturfall{
-            "GetipptBleibtInDenGrenzen", {"--sets", "02", "--digits", "007"}, "", 2, 100, 7}),
+            "GetipptBleibtInDenGrenzen", {"--sets", "02", "--digits", "007"}, "", 2, 100, 7},
+        Korrekturfall{"ZahlMit301Stellen",
+                      {"--sets", Zahl301Stellen, "--tans", "2"},
+                      "AnzahlSets: " + Zahl301Stellen + " -> 99\n",
+                      99,
+                      2,
+                      6}),
     [](const auto& info) { return info.param.Name; });
 
 // --- Files that cannot be written: exit status 1, each path named. ---
@@ -232,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Aufruffehler{"WertFehltAmEnde", {"--tans"}, "--tans"},
                       Aufruffehler{"WertFehltVorOption", {"--digits", "--sets", "2"}, "--digits"},
                       Aufruffehler{"UeberzaehligesArgument", {"ueberzaehlig"}, "ueberzaehlig"},
-                      Aufruffehler{"OptionDoppelt", {"--sets", "1", "--sets", "2"}, "--sets"}),
+                      Aufruffehler{"OptionDoppelt", {"--sets", "1", "--sets", "2"}, "--sets"},
+                      // Shown escaped, as every text from outside (the line is
+                      // quoted as a whole).
+                      Aufruffehler{"SteuerzeichenImArgument",
+                                   {"ueber\x1b[2Jzaehlig"},
+                                   "ueber'$'\\033''[2Jzaehlig'"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(Konsolenprogramm, HilfeNenntJedeOptionMitIhremVorgabewert) {
