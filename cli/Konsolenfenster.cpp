@@ -19,7 +19,8 @@ std::size_t Index(Feld feld) {
 
 } // namespace
 
-Konsolenfenster::Konsolenfenster(Eingaben eingaben, std::FILE* meldungen, bool fortschrittZeigen)
+Konsolenfenster::Konsolenfenster(Eingaben eingaben, Konsolenausgabe& meldungen,
+                                 bool fortschrittZeigen)
     : Getippt{std::move(eingaben.AnzahlSets), std::move(eingaben.AnzahlTANs),
               std::move(eingaben.StellenTANs), std::move(eingaben.Verzeichnis)},
       Texte(Getippt), Meldungen(meldungen), FortschrittZeigen(fortschrittZeigen) {}
@@ -62,7 +63,6 @@ int Konsolenfenster::Abschluss(const Laufergebnis& ergebnis) {
                   Terminaltext(fehler.Grund) + '\n';
     }
     Schreibe(zeilen);
-    std::fflush(Meldungen);
     return ergebnis.Erfolgreich() ? 0 : 1;
 }
 
@@ -111,8 +111,8 @@ void Konsolenfenster::LoescheFortschritt() {
     GezeichneteLaenge = 0;
 }
 
-void Konsolenfenster::Schreibe(std::string_view text) const {
-    std::fwrite(text.data(), 1, text.size(), Meldungen);
+void Konsolenfenster::Schreibe(std::string_view text) {
+    Meldungen.Schreibe(text);
 }
 
 } // namespace tanlisten

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Fensterschnittstelle.h"
+#include "Konsolenausgabe.h"
 #include "Laufergebnis.h"
 
 #include <array>
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -29,7 +29,7 @@ public:
 
     // meldungen: where reports go (stderr); fortschrittZeigen: redraw the
     // status line in place while the run works (only for a terminal).
-    Konsolenfenster(Eingaben eingaben, std::FILE* meldungen, bool fortschrittZeigen);
+    Konsolenfenster(Eingaben eingaben, Konsolenausgabe& meldungen, bool fortschrittZeigen);
 
     std::string Feldtext(Feld feld) const override;
     void SetzeFeldtext(Feld feld, std::string_view text) override;
@@ -50,13 +50,13 @@ private:
     void MeldeKorrekturen();
     void ZeichneFortschritt(std::string_view text);
     void LoescheFortschritt();
-    void Schreibe(std::string_view text) const;
+    void Schreibe(std::string_view text);
 
     std::array<std::string, FeldAnzahl> Getippt;
     std::array<std::string, FeldAnzahl> Texte;
     std::array<bool, FeldAnzahl> Korrigiert{};
 
-    std::FILE* Meldungen;
+    Konsolenausgabe& Meldungen;
     bool FortschrittZeigen;
 
     std::size_t GezeichneteLaenge = 0;

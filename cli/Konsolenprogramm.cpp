@@ -2,41 +2,19 @@
 
 #include "Abbruchschutz.h"
 #include "Generierungslauf.h"
+#include "Konsolenausgabe.h"
 #include "Konsolenfenster.h"
 #include "Laufzustand.h"
+#include "Terminaltext.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace tanlisten {
-
-namespace {
-
-bool MeldungenAnTerminal() {
-#if defined(_WIN32)
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return isatty(STDERR_FILENO) == 1;
-#endif
-}
-
-#if defined(_WIN32)
-constexpr const char* VerzeichnisHilfe = "Output folder, a Windows path";
-#else
-constexpr const char* VerzeichnisHilfe =
-    "Output folder; \\ counts as /, a leading drive such as C: stands for $HOME";
-#endif
-
-} // namespace
 
 int Konsolenprogramm(int argc, const char* const* argv) {
     // The window's initial texts are the defaults.
@@ -81,14 +59,21 @@ int Konsolenprogramm(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& fehler) {
-        // --help and --version end here with status 0.
-        return app.exit(fehler) == 0 ? AusgangAllesGeschrieben : AusgangAufruffehler;
+        // --help and --version end here with status 0. A usage error is
+        // reported like every other message (a value may be any text).
+        std::ostringstream meldung;
+        const int status = app.exit(fehler, std::cout, meldung);
+        std::istringstream zeilen(meldung.str());
+        for (std::string zeile; std::getline(zeilen, zeile);)
+            Fehlerausgabe().Schreibe(Terminaltext(zeile) + '\n');
+        return status == 0 ? AusgangAllesGeschrieben : AusgangAufruffehler;
     }
 
     // An interrupt leaves no temporary file, a size limit is a write failure.
     SchuetzeVorAbbruch();
 
-    Konsolenfenster fenster(std::move(eingaben), stderr, MeldungenAnTerminal());
+    Konsolenausgabe& meldungen = Fehlerausgabe();
+    Konsolenfenster fenster(std::move(eingaben), meldungen, meldungen.IstTerminal());
     Laufzustand zustand;
     const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
     return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;

@@ -50,6 +50,10 @@ bool IstLeerzeichen(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+bool IstZiffer(char c) {
+    return c >= '0' && c <= '9';
+}
+
 std::string_view OhneRand(std::string_view text) {
     while (!text.empty() && IstLeerzeichen(text.front()))
         text.remove_prefix(1);
@@ -58,11 +62,17 @@ std::string_view OhneRand(std::string_view text) {
     return text;
 }
 
-// A decimal number as a user types it: sign, digits with '.' or ',' as the
-// decimal mark, an exponent. Longer texts than 256 characters are no number.
+// A decimal number as a user types it, at any length: sign, digits with '.'
+// or ',' as the decimal mark, an exponent. Every run of digits is matched as
+// one digit: the pattern never has two digit groups side by side, so that
+// changes nothing but keeps the regex engine's recursion short on long texts.
 bool IstZahltext(std::string_view kern) {
     static const std::regex Zahl(R"([+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)([eE][+-]?[0-9]+)?)");
-    return !kern.empty() && kern.size() <= 256 && std::regex_match(kern.begin(), kern.end(), Zahl);
+    std::string kurz;
+    for (std::size_t i = 0; i < kern.size(); ++i)
+        if (!(IstZiffer(kern[i]) && i > 0 && IstZiffer(kern[i - 1])))
+            kurz.push_back(kern[i]);
+    return !kurz.empty() && std::regex_match(kurz, Zahl);
 }
 
 void PruefeLesen(std::string_view text) {

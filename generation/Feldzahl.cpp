@@ -9,9 +9,6 @@ namespace tanlisten {
 
 namespace {
 
-// Longer texts are not numbers anyone types into a field.
-constexpr std::size_t MaxLaenge = 256;
-
 bool IstLeerzeichen(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -27,7 +24,7 @@ std::optional<double> LiesFeldzahl(std::string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && IstLeerzeichen(text.back()))
         text.remove_suffix(1);
-    if (text.empty() || text.size() > MaxLaenge)
+    if (text.empty())
         return std::nullopt;
 
     // Copy into a normalised form ('.' as decimal mark, no '+') for from_chars,
@@ -80,10 +77,13 @@ std::optional<double> LiesFeldzahl(std::string_view text) {
                 norm.push_back('-');
             ++i;
         }
+        // Held beyond any text's length, so that the leading zeros of even
+        // the longest text cannot turn the order of a huge number negative.
+        constexpr long long ExponentGrenze = 100'000'000'000'000'000;
         long long exponent = 0;
         std::size_t expZiffern = 0;
         while (i < text.size() && IstZiffer(text[i])) {
-            if (exponent < 1'000'000)
+            if (exponent < ExponentGrenze)
                 exponent = exponent * 10 + (text[i] - '0');
             norm.push_back(text[i++]);
             ++expZiffern;

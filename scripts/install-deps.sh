@@ -4,7 +4,7 @@
 set -euo pipefail
 
 declare -A gruppe=(
-    [base]="cmake g++ make pkg-config libgtest-dev libssl-dev"
+    [base]="cmake g++ make pkg-config libgtest-dev libgmock-dev libssl-dev"
     [window]="qt6-base-dev libgl-dev fonts-liberation"
     [cli]="libcli11-dev time"
     [package]="dpkg-dev file"

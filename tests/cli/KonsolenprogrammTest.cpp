@@ -1,129 +1,16 @@
 // tanlisten-cli as a user calls it: the built executable with options, its
 // own HOME and stdout/stderr on pipes (or on a pseudo terminal).
-#include "Programmlauf.h"
+#include "Konsolentest.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace tanlisten {
 namespace {
-
-namespace fs = std::filesystem;
-
-const std::string Fertig = "  Fertig!\n";
-const std::string Fehler = "  Fehler beim Schreiben!\n";
-
-std::string LiesDatei(const fs::path& pfad) {
-    std::ifstream datei(pfad, std::ios::binary);
-    return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
-}
-
-std::string SetDatei(int set) {
-    return std::string("TANSet") + (set < 10 ? "0" : "") + std::to_string(set) + ".TAN";
-}
-
-std::vector<std::string> Zeilen(const std::string& text) {
-    std::vector<std::string> zeilen;
-    std::istringstream strom(text);
-    for (std::string zeile; std::getline(strom, zeile);) {
-        zeilen.push_back(zeile);
-    }
-    return zeilen;
-}
-
-// Reads a TAN file: every line exactly `stellen` digits, no leading zero,
-// at most 10^stellen - 2, ended by CR LF. Records a failure otherwise.
-std::vector<std::int64_t> LiesTANs(const fs::path& pfad, int stellen) {
-    const std::string inhalt = LiesDatei(pfad);
-    const auto zeile = static_cast<std::size_t>(stellen) + 2;
-    std::int64_t groesste = 1;
-    for (int i = 0; i < stellen; ++i) {
-        groesste *= 10;
-    }
-    groesste -= 2;
-    std::vector<std::int64_t> tans;
-    if (inhalt.size() % zeile != 0) {
-        ADD_FAILURE() << pfad << ": " << inhalt.size() << " bytes, not whole lines of " << zeile;
-        return tans;
-    }
-    for (std::size_t anfang = 0; anfang < inhalt.size(); anfang += zeile) {
-        const std::string_view z(inhalt.data() + anfang, zeile);
-        const std::string_view ziffern = z.substr(0, zeile - 2);
-        const bool gut = z.substr(zeile - 2) == "\r\n" && ziffern.front() != '0' &&
-                         std::all_of(ziffern.begin(), ziffern.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; });
-        if (!gut) {
-            ADD_FAILURE() << pfad << ": bad line at byte " << anfang << ": " << z;
-            return tans;
-        }
-        tans.push_back(std::stoll(std::string(ziffern)));
-        if (tans.back() > groesste) {
-            ADD_FAILURE() << pfad << ": TAN " << tans.back() << " above " << groesste;
-        }
-    }
-    return tans;
-}
-
-// Checks a finished run in `ordner`: the set files, nothing beyond them,
-// TAN_Alle.TAN as the sets joined, and no TAN twice.
-void PruefeDateien(const fs::path& ordner, int sets, int tans, int stellen) {
-    std::vector<std::int64_t> alle;
-    for (int set = 1; set <= sets; ++set) {
-        const auto teil = LiesTANs(ordner / SetDatei(set), stellen);
-        EXPECT_EQ(teil.size(), static_cast<std::size_t>(tans)) << SetDatei(set);
-        alle.insert(alle.end(), teil.begin(), teil.end());
-    }
-    EXPECT_FALSE(fs::exists(ordner / SetDatei(sets + 1)));
-    EXPECT_EQ(LiesTANs(ordner / "TAN_Alle.TAN", stellen), alle);
-    EXPECT_EQ(std::set<std::int64_t>(alle.begin(), alle.end()).size(), alle.size())
-        << "a TAN occurs twice";
-}
-
-class Konsolenprogramm : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string muster = (fs::temp_directory_path() / "tanlisten-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        wurzel_ = muster;
-        heim_ = wurzel_ / "home";
-        ordner_ = wurzel_ / "out";
-        fs::create_directory(heim_);
-    }
-
-    void TearDown() override {
-        std::error_code egal;
-        fs::remove_all(wurzel_, egal);
-    }
-
-    Programmergebnis Starte(std::vector<std::string> argumente,
-                            std::optional<long> dateigrenze = std::nullopt,
-                            bool amTerminal = false) const {
-        Programmlauf lauf{TANLISTEN_CLI, std::move(argumente), heim_, dateigrenze, amTerminal};
-        return lauf.Fuehreaus();
-    }
-
-    // Nothing was written anywhere: neither the output folder nor HOME.
-    void PruefeNichtsGeschrieben() const {
-        EXPECT_FALSE(fs::exists(ordner_));
-        EXPECT_TRUE(fs::is_empty(heim_));
-    }
-
-    fs::path wurzel_;
-    fs::path heim_;
-    fs::path ordner_;
-};
 
 TEST_F(Konsolenprogramm, OhneOptionenGiltWieImFensterEinSetVon100SechsstelligenTANsNachCTAN) {
     const Programmergebnis ergebnis = Starte({});
@@ -211,6 +98,9 @@ void PrintTo(const Korrekturfall& fall, std::ostream* aus) {
     *aus << fall.Name;
 }
 
+// 1 and 300 zeros: above every bound.
+const std::string Zahl301Stellen = std::string(1, '1').append(300, '0');
+
 class Korrektur : public Konsolenprogramm, public ::testing::WithParamInterface<Korrekturfall> {};
 
 TEST_P(Korrektur, WirdGemeldetUndGilt) {
@@ -257,24 +147,16 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       3},
         Korrekturfall{
-            "GetipptBleibtInDenGrenzen", {"--sets", "02", "--digits", "007"}, "", 2, 100, 7}),
+            "GetipptBleibtInDenGrenzen", {"--sets", "02", "--digits", "007"}, "", 2, 100, 7},
+        Korrekturfall{"ZahlMit301Stellen",
+                      {"--sets", Zahl301Stellen, "--tans", "2"},
+                      "AnzahlSets: " + Zahl301Stellen + " -> 99\n",
+                      99,
+                      2,
+                      6}),
     [](const auto& info) { return info.param.Name; });
 
 // --- Files that cannot be written: exit status 1, each path named. ---
-
-// The failure lines after the final status, as "tanlisten-cli: <path>: <reason>".
-std::vector<std::string> Fehlerpfade(const std::string& meldungen) {
-    std::vector<std::string> pfade;
-    for (const std::string& zeile : Zeilen(meldungen)) {
-        const std::string vorne = "tanlisten-cli: ";
-        const auto trenner = zeile.rfind(": ");
-        if (zeile.rfind(vorne, 0) != 0 || trenner <= vorne.size() || trenner + 2 >= zeile.size()) {
-            continue;
-        }
-        pfade.push_back(zeile.substr(vorne.size(), trenner - vorne.size()));
-    }
-    return pfade;
-}
 
 TEST_F(Konsolenprogramm, EinOrdnerUnterEinerDateiScheitertGanzMitStatus1) {
     std::ofstream(wurzel_ / "datei") << "keine Ordner hier\n";
@@ -359,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Aufruffehler{"WertFehltAmEnde", {"--tans"}, "--tans"},
                       Aufruffehler{"WertFehltVorOption", {"--digits", "--sets", "2"}, "--digits"},
                       Aufruffehler{"UeberzaehligesArgument", {"ueberzaehlig"}, "ueberzaehlig"},
-                      Aufruffehler{"OptionDoppelt", {"--sets", "1", "--sets", "2"}, "--sets"}),
+                      Aufruffehler{"OptionDoppelt", {"--sets", "1", "--sets", "2"}, "--sets"},
+                      // Shown escaped, as every text from outside (the line is
+                      // quoted as a whole).
+                      Aufruffehler{"SteuerzeichenImArgument",
+                                   {"ueber\x1b[2Jzaehlig"},
+                                   "ueber'$'\\033''[2Jzaehlig'"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(Konsolenprogramm, HilfeNenntJedeOptionMitIhremVorgabewert) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
@@ -46,6 +47,17 @@ std::vector<char*> Zeiger(std::vector<std::string>& worte) {
 
 // Runs in the child after fork: only async-signal-safe calls up to exec.
 [[noreturn]] void StarteImKind(const Programmlauf& lauf, char* const* argv, char* const* envp) {
+    // As from a shell: no signal ignored or blocked (a test runner may have
+    // inherited an ignored SIGHUP, which exec would pass on).
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
+        sigaction(signal, &standard, nullptr);
+    }
+    sigset_t keine;
+    sigemptyset(&keine);
+    sigprocmask(SIG_SETMASK, &keine, nullptr);
     if (lauf.Dateigrenze) {
         const rlimit grenze{static_cast<rlim_t>(*lauf.Dateigrenze),
                             static_cast<rlim_t>(*lauf.Dateigrenze)};
@@ -57,15 +69,21 @@ std::vector<char*> Zeiger(std::vector<std::string>& worte) {
     _exit(127);
 }
 
-void LiesBisEnde(std::array<int, 2> fds, std::array<std::string*, 2> ziele) {
+// Reads both descriptors to their end; nachRunde (if set) after each wait
+// of at most 10 ms.
+void LiesBisEnde(std::array<int, 2> fds, std::array<std::string*, 2> ziele,
+                 const std::function<void()>& nachRunde) {
     std::array<char, 65536> puffer{};
     int offen = 0;
     for (const int fd : fds) {
         offen += fd >= 0 ? 1 : 0;
     }
     while (offen > 0) {
+        if (nachRunde) {
+            nachRunde();
+        }
         std::array<pollfd, 2> warte{{{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}}};
-        if (poll(warte.data(), warte.size(), -1) < 0) {
+        if (poll(warte.data(), warte.size(), nachRunde ? 10 : -1) < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -100,6 +118,10 @@ Programmergebnis Programmlauf::Fuehreaus() const {
     Programmergebnis ergebnis;
     const auto anfang = std::chrono::steady_clock::now();
     pid_t kind = -1;
+    std::function<void()> nachRunde;
+    if (Beobachter) {
+        nachRunde = [&] { Beobachter(kind, ergebnis.Meldungen); };
+    }
     if (AmTerminal) {
         int terminal = -1;
         kind = forkpty(&terminal, nullptr, nullptr, nullptr);
@@ -109,7 +131,7 @@ Programmergebnis Programmlauf::Fuehreaus() const {
         if (kind == 0) {
             StarteImKind(*this, argv.data(), envp.data());
         }
-        LiesBisEnde({terminal, -1}, {&ergebnis.Meldungen, &ergebnis.Ausgabe});
+        LiesBisEnde({terminal, -1}, {&ergebnis.Meldungen, &ergebnis.Ausgabe}, nachRunde);
     } else {
         std::array<int, 2> aus{};
         std::array<int, 2> fehler{};
@@ -130,7 +152,7 @@ Programmergebnis Programmlauf::Fuehreaus() const {
         }
         close(aus[1]);
         close(fehler[1]);
-        LiesBisEnde({aus[0], fehler[0]}, {&ergebnis.Ausgabe, &ergebnis.Meldungen});
+        LiesBisEnde({aus[0], fehler[0]}, {&ergebnis.Ausgabe, &ergebnis.Meldungen}, nachRunde);
     }
 
     int status = 0;

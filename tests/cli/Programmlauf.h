@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +18,9 @@ struct Programmergebnis {
     double Sekunden = 0;
 };
 
-// Calls a program as a user would: with arguments, its own HOME, and stdout
-// and stderr either on pipes or on a pseudo terminal.
+// Calls a program as a user would: with arguments, its own HOME, the default
+// handling of every signal, and stdout and stderr either on pipes or on a
+// pseudo terminal.
 struct Programmlauf {
     std::filesystem::path Programm;
     std::vector<std::string> Argumente;
@@ -26,6 +28,10 @@ struct Programmlauf {
     // A file size limit in bytes (ulimit -f) for the program.
     std::optional<long> Dateigrenze;
     bool AmTerminal = false;
+    // Called about every 10 ms while the program runs, with its process id
+    // and what stderr (or the terminal) showed so far: to send it a signal
+    // or to look at its files mid-run.
+    std::function<void(int prozess, const std::string& meldungen)> Beobachter;
 
     Programmergebnis Fuehreaus() const;
 };

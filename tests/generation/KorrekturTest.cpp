@@ -47,7 +47,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Lesefall{"-", std::nullopt}, Lesefall{"1e", std::nullopt},
                       Lesefall{"e5", std::nullopt}, Lesefall{"--1", std::nullopt},
                       Lesefall{"\xd9\xa1", std::nullopt}, // an Arabic-Indic digit one
-                      Lesefall{std::string(300, '1'), std::nullopt}));
+                      // Numbers of any length.
+                      Lesefall{"1" + std::string(300, '0'), 1e300},
+                      Lesefall{"12" + std::string(300, '0') + "e-300", 12},
+                      Lesefall{std::string(300, '0') + "7", 7},
+                      Lesefall{"-" + std::string(400, '9'), -Unendlich},
+                      Lesefall{"0," + std::string(400, '0') + "1", 0},
+                      Lesefall{std::string(300, '1') + "x", std::nullopt}));
+
+TEST(FeldzahlLaenge, VieleFuehrendeNullenZaehlenGegenDenExponenten) {
+    // 0.(ten million zeros)1 is 10^-10000001; times 10^99999999 it is too
+    // large for a double, times 10^9999999 it is 0.01.
+    const std::string nullen = "0." + std::string(10'000'000, '0') + "1e";
+    EXPECT_EQ(LiesFeldzahl(nullen + "99999999"), Unendlich);
+    const auto hundertstel = LiesFeldzahl(nullen + "9999999");
+    ASSERT_TRUE(hundertstel.has_value());
+    EXPECT_DOUBLE_EQ(*hundertstel, 0.01);
+}
 
 TEST(RundeHalbGerade, RundetHalbeZumGeradenNachbarn) {
     const std::pair<double, double> faelle[] = {{2.5, 2},  {3.5, 4},        {0.5, 0},   {1.5, 2},
@@ -120,13 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
         Korrekturfall{"2.5", "3.5", "6", "2.5", "3.5", "6", 2, 4, 6},
         Korrekturfall{"2,5", " 12 ", "8.5", "2,5", " 12 ", "8.5", 2, 12, 8},
         Korrekturfall{"+3", "5e1", "6", "+3", "5e1", "6", 3, 50, 6},
+        // Exactly on a bound, written otherwise than the bound itself: the
+        // text stays (replacing it by the bound would change how it reads).
+        Korrekturfall{"099", "99999.0", "09", "099", "99999.0", "09", 99, 99999, 9},
+        Korrekturfall{"1.0", "01", "2,0", "1.0", "01", "2,0", 1, 1, 2},
+        Korrekturfall{"2", "50", "4.0", "2", "50", "4.0", 2, 50, 4},
         // Just outside a bound, before rounding.
         Korrekturfall{"99.4", "0.5", "9.2", "99", "1", "9", 99, 1, 9},
         Korrekturfall{"1.5", "99999.5", "6", "1.5", "99999", "7", 2, 99999, 7},
         // Unreadable texts are handled like empty ones; huge numbers are above.
         Korrekturfall{"abc", "inf", "nan", "1", "1", "2", 1, 1, 2},
         Korrekturfall{"1e400", "-1e400", "0x9", "99", "1", "3", 99, 1, 3},
-        Korrekturfall{"1 000", "10.000,5", "6", "1", "1", "6", 1, 1, 6}));
+        Korrekturfall{"1 000", "10.000,5", "6", "1", "1", "6", 1, 1, 6},
+        // Numbers of any length are read: far above every bound.
+        Korrekturfall{"1" + std::string(300, '0'), "1" + std::string(300, '0'), "1e300", "99",
+                      "99999", "9", 99, 99999, 9}));
 
 TEST(KorrekturReihenfolge, ObereGrenzeZuerstDannUntereDannDerWert) {
     AufzeichnendesFenster fenster("150", "-3", "", "unbenutzt");

@@ -6,9 +6,15 @@
 //  - the TANs spread evenly across the range (chi-square over 100 buckets)
 //    and over every digit position (chi-square over the digits);
 //  - the two runs share no more TANs than two independent draws would.
+// One more run of 99999 nine-digit TANs must spread evenly across its range
+// too. Only there does a plain modulo draw show: 2^32 mod 899999999 is
+// 694967300, so the lowest 77 % of the nine-digit range would come up a
+// quarter more often than the rest (five words of 2^32 map to each of them,
+// four to each other value); with seven digits the same fault moves each
+// value's chance by a 477th only, far below what 99999 TANs can show.
 //
 // Every check is set to fail a sound generator with probability 1e-9 at most,
-// so the whole suite (17 checks) raises a false alarm in fewer than one run
+// so the whole suite (18 checks) raises a false alarm in fewer than one run
 // in fifty million:
 //  - The chi-square critical values come from the Wilson-Hilferty
 //    approximation chi2(k, p) = k (1 - 2/(9k) + z sqrt(2/(9k)))^3 with z the
@@ -57,13 +63,13 @@ public:
     void ZeichneFenster() override {}
 };
 
-std::vector<std::int32_t> Ziehe(Zufallsquelle& zufall) {
+std::vector<std::int32_t> Ziehe(Zufallsquelle& zufall, int stellen = Stellen) {
     StillesFenster fenster;
     Laufzustand zustand;
     zustand.SetAnzahl = 1;
     zustand.TANAnzahl = Anzahl;
     zustand.GesamtAnzahl = Anzahl;
-    zustand.TANStellen = Stellen;
+    zustand.TANStellen = static_cast<std::int16_t>(stellen);
     zustand.TANListe.assign(Anzahl, 0);
     Statustakt takt(fenster);
     ZieheTANs(takt, zustand, zufall);
@@ -102,9 +108,9 @@ std::ostream& operator<<(std::ostream& aus, const ChiQuadrat& chi) {
 // The range split into buckets whose sizes differ by one value at most.
 constexpr int Eimer = 100;
 
-ChiQuadrat BereichsTest(const std::vector<std::int32_t>& tans) {
-    const std::uint64_t unten = static_cast<std::uint64_t>(KleinsteTAN(Stellen));
-    const std::uint64_t spanne = static_cast<std::uint64_t>(GroessteTAN(Stellen)) - unten + 1;
+ChiQuadrat BereichsTest(const std::vector<std::int32_t>& tans, int stellen = Stellen) {
+    const std::uint64_t unten = static_cast<std::uint64_t>(KleinsteTAN(stellen));
+    const std::uint64_t spanne = static_cast<std::uint64_t>(GroessteTAN(stellen)) - unten + 1;
     // Bucket k holds the offsets x with floor(x * Eimer / spanne) == k.
     std::vector<double> beobachtet(Eimer, 0.0);
     for (const auto tan : tans)
@@ -220,6 +226,13 @@ TEST_F(ZufallsStatistik, ZweiGleichzeitigeLaeufeTeilenNurZufaelligeTANs) {
     EXPECT_LE(static_cast<double>(Gemeinsame(LaufA, LaufB)), GemeinsameSchranke());
 }
 
+TEST(ZufallsStatistikNeunStellen, GleichmaessigUeberDenBereich) {
+    SystemZufall zufall;
+    const auto lauf = Ziehe(zufall, 9);
+    const auto chi = BereichsTest(lauf, 9);
+    EXPECT_FALSE(chi.Auffaellig()) << chi;
+}
+
 // ---- The checks catch faulty sources ----------------------------------------
 
 // A fixed-seed generator with a fault put in, so these runs are always the same.
@@ -246,6 +259,7 @@ TEST(ZufallsStatistikPruefung, ErkenntFehlerhafteQuellen) {
     EXPECT_FALSE(BereichsTest(gutLauf).Auffaellig());
     for (int position = 0; position < Stellen; ++position)
         EXPECT_FALSE(StellenTest(gutLauf, position).Auffaellig()) << position;
+    EXPECT_FALSE(BereichsTest(Ziehe(gut, 9), 9).Auffaellig());
 
     // Low values a little more likely: the smaller of two draws, one time in ten.
     FehlerhafteQuelle schief(2, [](std::mt19937& g, std::uint32_t grenze) {
@@ -264,6 +278,13 @@ TEST(ZufallsStatistikPruefung, ErkenntFehlerhafteQuellen) {
     const auto ohneSiebenLauf = Ziehe(ohneSieben);
     EXPECT_TRUE(StellenTest(ohneSiebenLauf, Stellen - 1).Auffaellig());
     EXPECT_FALSE(BereichsTest(ohneSiebenLauf).Auffaellig());
+
+    // The remainder of a 32-bit word, no rejection: at nine digits the lower
+    // 77 % of the range a quarter more likely than the rest.
+    FehlerhafteQuelle modulo(4, [](std::mt19937& g, std::uint32_t grenze) {
+        return static_cast<std::uint32_t>(g()) % grenze;
+    });
+    EXPECT_TRUE(BereichsTest(Ziehe(modulo, 9), 9).Auffaellig());
 
     // Two runs seeded from the same clock tick.
     FehlerhafteQuelle uhrEins(20240101, Gleichmaessig);

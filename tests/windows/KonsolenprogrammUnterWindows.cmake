@@ -1,6 +1,7 @@
 # tanlisten-cli as a Windows program: a run into a folder named with a drive
 # letter and backslashes, one into a folder with a non-ASCII name, and a run
-# whose parent folder is missing.
+# whose parent folder is missing, its message on a redirected stderr and on
+# a console.
 #   cmake -DCLI=<tanlisten-cli.exe> -DORDNER=<scratch folder> [-DEMULATOR=<wine command>] -P this
 foreach(var CLI ORDNER)
     if(NOT DEFINED ${var})
@@ -22,10 +23,15 @@ else()
     file(TO_NATIVE_PATH "${ORDNER}" windowsordner)
 endif()
 
+# stderr goes to a file: execute_process would drop the CR of CR LF.
 function(starte ausgang verzeichnis)
     execute_process(COMMAND ${EMULATOR} "${CLI}" --sets 2 --tans 50 --digits 6 --dir "${verzeichnis}"
-        RESULT_VARIABLE rc OUTPUT_VARIABLE aus ERROR_VARIABLE err)
+        RESULT_VARIABLE rc OUTPUT_VARIABLE aus ERROR_FILE "${ORDNER}/stderr.txt")
+    file(READ "${ORDNER}/stderr.txt" err)
+    file(READ "${ORDNER}/stderr.txt" err_hex HEX)
+    file(REMOVE "${ORDNER}/stderr.txt")
     message(STATUS "--dir ${verzeichnis}: exit ${rc}\n${aus}${err}")
+    set(letzte_meldungen_hex "${err_hex}" PARENT_SCOPE)
     if(NOT rc STREQUAL "${ausgang}")
         message(FATAL_ERROR "exit status ${rc}, expected ${ausgang}")
     endif()
@@ -67,8 +73,38 @@ if(NOT EXISTS "${ORDNER}/Überweisungen-€/TAN_Alle.TAN")
     message(FATAL_ERROR "no TAN_Alle.TAN in Überweisungen-€")
 endif()
 
-# The parent folder is missing: status 1, nothing written.
-starte(1 "${windowsordner}\\fehlt\\Listen\\")
-if(EXISTS "${ORDNER}/fehlt")
+# The parent folder is missing: status 1, nothing written. stderr, here a
+# file, names the folder in UTF-8 (a console would get UTF-16 instead), each
+# line ended by CR LF.
+starte(1 "${windowsordner}\\fehlt-Ä\\Listen\\")
+if(EXISTS "${ORDNER}/fehlt-Ä")
     message(FATAL_ERROR "a folder was created under a missing parent")
+endif()
+string(HEX "  Fehler beim Schreiben!\r\ntanlisten-cli: ${windowsordner}\\fehlt-Ä\\Listen: "
+    erwartet_hex)
+string(FIND "${letzte_meldungen_hex}" "${erwartet_hex}" stelle)
+if(NOT stelle EQUAL 0)
+    message(FATAL_ERROR "stderr does not begin with the status and the folder in UTF-8: "
+        "${letzte_meldungen_hex}")
+endif()
+
+# The same run on a console: the text goes through WriteConsoleW as UTF-16,
+# which Wine shows on its terminal (a pseudo terminal made by script) as
+# UTF-8. Bytes written to the console instead would be read in the console's
+# code page and the folder name would come out garbled.
+find_program(SCRIPT script)
+if(EMULATOR AND SCRIPT)
+    # Wide enough that Wine's console breaks no line.
+    set(befehl "stty cols 400;")
+    foreach(wort IN LISTS EMULATOR ITEMS "${CLI}" --sets 2 --tans 50
+            --dir "${windowsordner}\\fehlt-Ä\\Listen\\")
+        string(APPEND befehl " '${wort}'")
+    endforeach()
+    execute_process(COMMAND "${SCRIPT}" -qec "${befehl}" /dev/null
+        RESULT_VARIABLE rc OUTPUT_VARIABLE bild ERROR_VARIABLE bild)
+    message(STATUS "on a console: exit ${rc}\n${bild}")
+    string(FIND "${bild}" "tanlisten-cli: ${windowsordner}\\fehlt-Ä\\Listen: " stelle)
+    if(NOT rc EQUAL 1 OR stelle EQUAL -1)
+        message(FATAL_ERROR "the console does not show the folder name as typed")
+    endif()
 endif()

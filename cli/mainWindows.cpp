@@ -1,6 +1,6 @@
+// tanlisten-cli's entry on Windows.
 #include "Konsolenprogramm.h"
 
-#if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // shellapi.h needs the types of windows.h.
@@ -36,11 +36,3 @@ int main() {
     zeiger.push_back(nullptr);
     return tanlisten::Konsolenprogramm(anzahl, zeiger.data());
 }
-
-#else
-
-int main(int argc, char** argv) {
-    return tanlisten::Konsolenprogramm(argc, argv);
-}
-
-#endif

@@ -1,0 +1,120 @@
+// Texts from outside on the terminal: Terminaltext's quoting case by case,
+// and tanlisten-cli printing a hostile folder name.
+#include "Terminaltext.h"
+#include "Konsolentest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace tanlisten {
+namespace {
+
+struct Quotefall {
+    std::string Name;
+    std::string Text;
+    std::string Gezeigt; // as a GNU tool would quote it for a shell
+};
+
+// Test names in the output show the case's name, not its bytes.
+void PrintTo(const Quotefall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+bool IstSteuerzeichen(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7f;
+}
+
+// Without control characters a text stays as it is, quotes and all.
+const Quotefall Unveraendert[] = {
+    {"Leer", "", ""},
+    {"Pfad", "C:\\TAN\\", "C:\\TAN\\"},
+    {"LeerzeichenUndHochkomma", "Anna's Listen", "Anna's Listen"},
+    {"Umlaute",
+     "\xc3\x9c"
+     "berweisungen-\xe2\x82\xac",
+     "\xc3\x9c"
+     "berweisungen-\xe2\x82\xac"},
+};
+
+// With control characters: the parts around them quoted, they as $'...'.
+const Quotefall Gequotet[] = {
+    {"Zeilenumbruch", "a\nb", "'a'$'\\n''b'"},
+    {"Escape", "\x1b", "$'\\033'"},
+    {"Farbwechsel", "\x1b[31mrot", "$'\\033''[31mrot'"},
+    {"HochkommaImQuotetenTeil", "it's\n", "'it'\\''s'$'\\n'"},
+    {"Entfernen", "x\x7f", "'x'$'\\177'"},
+    {"MehrereHintereinander", "\r\n", "$'\\r\\n'"},
+    {"BenannteEscapes", "\a\b\t\n\v\f\r", "$'\\a\\b\\t\\n\\v\\f\\r'"},
+    {"OhneNamenOktal", "a\x01z\x1f", "'a'$'\\001''z'$'\\037'"},
+    {"UmlautVorUmbruch", "\xc3\x9c\n", "'\xc3\x9c'$'\\n'"},
+};
+
+class TerminaltextTest : public ::testing::TestWithParam<Quotefall> {};
+
+TEST_P(TerminaltextTest, QuotetWieGnuToolsDieShellEs) {
+    EXPECT_EQ(Terminaltext(GetParam().Text), GetParam().Gezeigt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unveraendert, TerminaltextTest, ::testing::ValuesIn(Unveraendert),
+                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Gequotet, TerminaltextTest, ::testing::ValuesIn(Gequotet),
+                         [](const auto& info) { return info.param.Name; });
+
+// A quoted text is one word to a shell, which reads the original back.
+class GequoteterTerminaltext : public ::testing::TestWithParam<Quotefall> {};
+
+TEST_P(GequoteterTerminaltext, DieShellLiestDenOriginaltextZurueck) {
+    Programmlauf lauf;
+    lauf.Programm = "/bin/bash";
+    lauf.Argumente = {"-c", "printf %s " + Terminaltext(GetParam().Text)};
+    lauf.Heim = fs::temp_directory_path();
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Ausgabe, GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gequotet, GequoteterTerminaltext, ::testing::ValuesIn(Gequotet),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST(Terminaltext, LaesstKeinSteuerzeichenDurch) {
+    std::string alle;
+    for (int b = 0; b < 256; ++b) {
+        alle += static_cast<char>(b);
+    }
+    EXPECT_THAT(Terminaltext(alle),
+                ::testing::Each(::testing::Not(::testing::Truly(IstSteuerzeichen))));
+}
+
+// --- The same through tanlisten-cli: a folder name that would move the
+// cursor and change the colour, shown escaped in the failure line. ---
+
+TEST_F(Konsolenprogramm, EinFeindlicherOrdnernameErscheintEscaptAufStderr) {
+    std::ofstream(wurzel_ / "datei") << "keine Ordner hier\n";
+    const std::string name = "neue\nZeile\x1b[31mrot\x1b[2J";
+    const fs::path ordner = wurzel_ / "datei" / name;
+
+    for (const bool amTerminal : {false, true}) {
+        const Programmergebnis ergebnis =
+            Starte({"--tans", "5", "--dir", ordner.string()}, std::nullopt, amTerminal);
+
+        EXPECT_EQ(ergebnis.Status, 1);
+        const std::string gezeigt = "tanlisten-cli: '" + (wurzel_ / "datei").string() +
+                                    "/neue'$'\\n''Zeile'$'\\033''[31mrot'$'\\033''[2J': ";
+        EXPECT_THAT(ergebnis.Meldungen, ::testing::HasSubstr(gezeigt));
+        // Nothing but line ends (and on a terminal the status's returns).
+        EXPECT_THAT(ergebnis.Meldungen,
+                    ::testing::Each(::testing::AnyOf(
+                        '\n', '\r', ::testing::Not(::testing::Truly(IstSteuerzeichen)))))
+            << ergebnis.Meldungen;
+        EXPECT_EQ(ergebnis.Meldungen.find('\x1b'), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace tanlisten
