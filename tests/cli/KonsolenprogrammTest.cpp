@@ -204,6 +204,26 @@ TEST_F(Konsolenprogramm, EineDateigroessengrenzeIstEinSchreibfehlerKeinAbbruch) 
         << ergebnis.Meldungen;
 }
 
+TEST_F(Konsolenprogramm, ZuWenigSpeicherFuerDieListeIstEinFehlerMitGrund) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot start with a small address space";
+#else
+    // The largest 9-digit run needs about 40 MiB for the list and 107 MiB to
+    // tell repeats; 120 MiB of address space leave it short.
+    Programmlauf lauf =
+        Lauf({"--sets", "99", "--tans", "99999", "--digits", "9", "--dir", ordner_.string()});
+    lauf.Speichergrenze = 120L << 20;
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(ergebnis.Signal, 0) << "ended by a signal";
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(ergebnis.Meldungen, "  Fehler beim Erzeugen!\n"
+                                  "tanlisten-cli: not enough memory for a list of this size\n");
+    PruefeNichtsGeschrieben();
+#endif
+}
+
 // --- Usage errors: status 2, a message naming the fault, nothing drawn or written. ---
 
 struct Aufruffehler {

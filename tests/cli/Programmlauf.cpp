@@ -65,6 +65,13 @@ std::vector<char*> Zeiger(std::vector<std::string>& worte) {
             _exit(126);
         }
     }
+    if (lauf.Speichergrenze) {
+        const rlimit grenze{static_cast<rlim_t>(*lauf.Speichergrenze),
+                            static_cast<rlim_t>(*lauf.Speichergrenze)};
+        if (setrlimit(RLIMIT_AS, &grenze) != 0) {
+            _exit(126);
+        }
+    }
     execve(argv[0], argv, envp);
     _exit(127);
 }

@@ -27,6 +27,8 @@ struct Programmlauf {
     std::filesystem::path Heim;
     // A file size limit in bytes (ulimit -f) for the program.
     std::optional<long> Dateigrenze;
+    // A limit of the address space in bytes (ulimit -v) for the program.
+    std::optional<long> Speichergrenze;
     bool AmTerminal = false;
     // Called about every 10 ms while the program runs, with its process id
     // and what stderr (or the terminal) showed so far: to send it a signal
