@@ -2,6 +2,7 @@
 
 #include "Dateisystem.h"
 #include "Feldzahl.h"
+#include "Nullspeicher.h"
 #include "Statustexte.h"
 #include "SystemZufall.h"
 #include "TANDateien.h"
@@ -49,7 +50,13 @@ void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand) {
     zustand.SetAnzahl = KorrigiereFeld(fenster, Feld::AnzahlSets, 99, 1);
     zustand.TANAnzahl = KorrigiereFeld(fenster, Feld::AnzahlTANs, 99999, 1);
     zustand.GesamtAnzahl = zustand.SetAnzahl * zustand.TANAnzahl;
-    zustand.TANListe.assign(static_cast<std::size_t>(zustand.GesamtAnzahl), 0);
+    const auto anzahl = static_cast<std::size_t>(zustand.GesamtAnzahl);
+    // Allocated first and filled after, so that the system can back a large
+    // list with huge pages before its first page is touched.
+    zustand.TANListe.clear();
+    zustand.TANListe.reserve(anzahl);
+    EmpfehleGrosseSeiten(zustand.TANListe.data(), anzahl * sizeof(std::int32_t));
+    zustand.TANListe.assign(anzahl, 0);
     const std::int16_t mindestStellen = Stellenzahl(zustand.GesamtAnzahl) + 1;
     zustand.TANStellen =
         static_cast<std::int16_t>(KorrigiereFeld(fenster, Feld::StellenTANs, 9, mindestStellen));

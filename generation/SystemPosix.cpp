@@ -3,6 +3,7 @@
 #include "Abbruchschutz.h"
 #include "Ausgabepfad.h"
 #include "Dateisystem.h"
+#include "Nullspeicher.h"
 #include "SystemZufall.h"
 #include "Tempname.h"
 
@@ -15,9 +16,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -28,6 +31,7 @@
 #include <pthread.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -437,6 +441,30 @@ void SystemZufallsbytes(void* ziel, std::size_t laenge) {
         p += stueck;
         laenge -= static_cast<std::size_t>(stueck);
     }
+}
+
+void* HoleNullspeicher(std::size_t bytes) {
+    void* speicher =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (speicher == MAP_FAILED)
+        throw std::bad_alloc();
+    // Only a wish: without huge pages the table works the same, more slowly.
+    ::madvise(speicher, bytes, MADV_HUGEPAGE);
+    return speicher;
+}
+
+void GibNullspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
+    if (speicher != nullptr)
+        ::munmap(speicher, bytes);
+}
+
+void EmpfehleGrosseSeiten(void* speicher, std::size_t bytes) noexcept {
+    // madvise wants whole pages: only those wholly inside the block.
+    const auto seite = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto anfang = (reinterpret_cast<std::uintptr_t>(speicher) + seite - 1) / seite * seite;
+    const auto ende = (reinterpret_cast<std::uintptr_t>(speicher) + bytes) / seite * seite;
+    if (ende > anfang)
+        ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
 }
 
 void SchuetzeVorAbbruch() {

@@ -3,6 +3,7 @@
 #include "Abbruchschutz.h"
 #include "Ausgabepfad.h"
 #include "Dateisystem.h"
+#include "Nullspeicher.h"
 #include "SystemZufall.h"
 #include "Tempname.h"
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -362,6 +364,20 @@ void SystemZufallsbytes(void* ziel, std::size_t laenge) {
         laenge -= stueck;
     }
 }
+
+void* HoleNullspeicher(std::size_t bytes) {
+    void* speicher = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (speicher == nullptr)
+        throw std::bad_alloc();
+    return speicher;
+}
+
+void GibNullspeicherZurueck(void* speicher, std::size_t /*bytes*/) noexcept {
+    if (speicher != nullptr)
+        VirtualFree(speicher, 0, MEM_RELEASE);
+}
+
+void EmpfehleGrosseSeiten(void* /*speicher*/, std::size_t /*bytes*/) noexcept {}
 
 void SchuetzeVorAbbruch() {
     SetConsoleCtrlHandler(&Konsolenabbruch, TRUE);

@@ -1,18 +1,23 @@
 #include "TANMenge.h"
 
-#include <new>
 #include <stdexcept>
 
 namespace tanlisten {
 
-TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben) : Unten(unten), Oben(oben) {
+namespace {
+
+std::size_t Bytes(std::uint32_t unten, std::uint32_t oben) {
     if (oben < unten)
         throw std::invalid_argument("TANMenge: empty range");
-    const std::size_t worte = (std::size_t{oben} - unten) / 64 + 1;
-    Bits.reset(static_cast<std::uint64_t*>(std::calloc(worte, sizeof(std::uint64_t))));
-    if (!Bits)
-        throw std::bad_alloc();
+    return ((std::size_t{oben} - unten) / 64 + 1) * sizeof(std::uint64_t);
 }
+
+} // namespace
+
+TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben)
+    : Unten(unten), Oben(oben),
+      Bits(static_cast<std::uint64_t*>(HoleNullspeicher(Bytes(unten, oben))),
+           Freigabe{Bytes(unten, oben)}) {}
 
 bool TANMenge::Enthaelt(std::uint32_t wert) const {
     if (wert < Unten || wert > Oben)

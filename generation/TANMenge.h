@@ -1,14 +1,15 @@
 #pragma once
 
+#include "Nullspeicher.h"
+
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 namespace tanlisten {
 
 // The set of TANs drawn so far, as one bit per value of the TAN range.
-// 9 digits take 107 MiB of address space; memory the operating system hands
-// out zeroed is used, so only the pages that TANs fall into are touched.
+// 9 digits take 107 MiB; the memory comes zeroed from the system.
 class TANMenge {
 public:
     // Values from unten to oben inclusive.
@@ -37,7 +38,8 @@ public:
 
 private:
     struct Freigabe {
-        void operator()(std::uint64_t* p) const { std::free(p); }
+        std::size_t Bytes = 0;
+        void operator()(std::uint64_t* p) const noexcept { GibNullspeicherZurueck(p, Bytes); }
     };
 
     std::uint32_t Unten;

@@ -36,7 +36,7 @@ void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall) 
     // in memory while earlier ones are tested. Never more are drawn ahead than
     // TANs are still missing: the draw takes exactly the random values it
     // would take one by one, and the list is the same.
-    constexpr std::size_t Vorlauf = 16;
+    constexpr std::size_t Vorlauf = 64;
     std::array<std::uint32_t, Vorlauf> vorgezogen{};
     std::size_t vorn = 0;
     std::size_t wartend = 0;
