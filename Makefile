@@ -50,8 +50,9 @@ package-check: build
 	@scripts/install-deps.sh package
 	scripts/package-check.sh $(BUILD)
 
-# The Windows build (MinGW-w64): library, its tests, the Windows-only tests and
-# tanlisten-cli, run under Wine (build-windows, its own Wine prefix inside).
+# The Windows build (MinGW-w64): library, tanlisten.exe with the native window,
+# tanlisten-cli.exe and all their tests, run under Wine on a virtual X server
+# (build-windows, its own Wine prefix inside).
 windows-test:
 	JOBS=$(JOBS) scripts/windows-test.sh build-windows
 
