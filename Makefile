@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DEPS  := base window cli
 
-.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test fuzz clean
+.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test fensterbild-windows bench-windows fuzz clean
 
 all: build
 
@@ -55,6 +55,18 @@ package-check: build
 # (build-windows, its own Wine prefix inside).
 windows-test:
 	JOBS=$(JOBS) scripts/windows-test.sh build-windows
+
+# The largest run through the native window under Wine, beside the run without one.
+bench-windows:
+	@scripts/install-deps.sh shot
+	JOBS=$(JOBS) scripts/windows-build.sh build-windows
+	scripts/bench-windows.sh build-windows
+
+# Screenshots of tanlisten.exe under Wine on Xvfb, into out/windows.
+fensterbild-windows:
+	@scripts/install-deps.sh shot
+	JOBS=$(JOBS) scripts/windows-build.sh build-windows
+	scripts/fensterbild-windows.sh build-windows out/windows
 
 # libFuzzer on reading and correcting the number fields, FUZZ_SECONDS (60) long,
 # with sanitizers (build-fuzz; a finding fails and is kept in build-fuzz/funde/).
