@@ -3,6 +3,7 @@
 // run and the painting during a run.
 #include "Breittext.h"
 #include "Fensterfaelle.h"
+#include "Gdiobjekt.h"
 #include "Hauptframe.h"
 #include "Statustexte.h"
 #include "TempVerzeichnis.h"
@@ -75,16 +76,25 @@ LOGFONTW Schrift(HWND element) {
     return schrift;
 }
 
-// The pixels of a window's client area as the screen shows them.
-class Bildschirmausschnitt {
+// A window's device context for the length of a scope.
+class Fensterkontext {
 public:
-    explicit Bildschirmausschnitt(HWND fenster) {
-        RECT flaeche;
-        GetClientRect(fenster, &flaeche);
-        Breite = flaeche.right;
-        Hoehe = flaeche.bottom;
-        const HDC quelle = GetDC(fenster);
-        const HDC speicher = CreateCompatibleDC(quelle);
+    explicit Fensterkontext(HWND fenster) : Fenster(fenster), Dc(GetDC(fenster)) {}
+    ~Fensterkontext() { ReleaseDC(Fenster, Dc); }
+    Fensterkontext(const Fensterkontext&) = delete;
+    Fensterkontext& operator=(const Fensterkontext&) = delete;
+
+    HDC Get() const { return Dc; }
+
+private:
+    HWND Fenster;
+    HDC Dc;
+};
+
+// A picture in memory, 32 bits a pixel, to paint into and read back.
+class Speicherbild {
+public:
+    Speicherbild(int breite, int hoehe) : Breite(breite), Hoehe(hoehe) {
         BITMAPINFO format{};
         format.bmiHeader.biSize = sizeof format.bmiHeader;
         format.bmiHeader.biWidth = Breite;
@@ -92,21 +102,29 @@ public:
         format.bmiHeader.biPlanes = 1;
         format.bmiHeader.biBitCount = 32;
         format.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        const HBITMAP bild = CreateDIBSection(quelle, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ alt = SelectObject(speicher, bild);
-        BitBlt(speicher, 0, 0, Breite, Hoehe, quelle, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* punkte = static_cast<const std::uint32_t*>(bits);
-        Punkte.assign(punkte, punkte + static_cast<std::size_t>(Breite) * Hoehe);
-        SelectObject(speicher, alt);
-        DeleteObject(bild);
-        DeleteDC(speicher);
-        ReleaseDC(fenster, quelle);
+        Bild = Gdiobjekt<HBITMAP>(
+            CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &Bits, nullptr, 0));
+        Alt = SelectObject(Dc, Bild.Get());
     }
+    // The client area of a window as the screen shows it.
+    explicit Speicherbild(HWND fenster)
+        : Speicherbild(Flaeche(fenster).right, Flaeche(fenster).bottom) {
+        const Fensterkontext quelle(fenster);
+        BitBlt(Dc, 0, 0, Breite, Hoehe, quelle.Get(), 0, 0, SRCCOPY);
+    }
+    ~Speicherbild() {
+        SelectObject(Dc, Alt);
+        DeleteDC(Dc);
+    }
+    Speicherbild(const Speicherbild&) = delete;
+    Speicherbild& operator=(const Speicherbild&) = delete;
+
+    HDC Kontext() const { return Dc; }
 
     COLORREF Farbe(int x, int y) const {
-        const std::uint32_t p = Punkte[static_cast<std::size_t>(y) * Breite + x];
+        GdiFlush();
+        const std::uint32_t p =
+            static_cast<const std::uint32_t*>(Bits)[static_cast<std::size_t>(y) * Breite + x];
         return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
     }
     bool Enthaelt(COLORREF farbe) const {
@@ -131,11 +149,20 @@ public:
         return r;
     }
 
-    int Breite = 0;
-    int Hoehe = 0;
+    const int Breite;
+    const int Hoehe;
 
 private:
-    std::vector<std::uint32_t> Punkte;
+    static RECT Flaeche(HWND fenster) {
+        RECT flaeche;
+        GetClientRect(fenster, &flaeche);
+        return flaeche;
+    }
+
+    HDC Dc = CreateCompatibleDC(nullptr);
+    void* Bits = nullptr;
+    Gdiobjekt<HBITMAP> Bild;
+    HGDIOBJ Alt = nullptr;
 };
 
 class HauptframeWin32Test : public ::testing::Test {
@@ -239,10 +266,10 @@ TEST_F(HauptframeWin32Test, OeffnetMittigMitFestemRahmenUndFokusImErstenFeld) {
 
     // The background between the controls, and the title in the system's
     // highlight colour on it.
-    const Bildschirmausschnitt bild(fenster);
+    const Speicherbild bild(fenster);
     EXPECT_EQ(bild.Farbe(4, innen.bottom - 4), Hintergrundfarbe);
-    EXPECT_EQ(Bildschirmausschnitt(Element("Label1")).Farbe(0, 0), Hintergrundfarbe);
-    EXPECT_TRUE(Bildschirmausschnitt(Element("Label1")).Enthaelt(GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_EQ(Speicherbild(Element("Label1")).Farbe(0, 0), Hintergrundfarbe);
+    EXPECT_TRUE(Speicherbild(Element("Label1")).Enthaelt(GetSysColor(COLOR_HIGHLIGHT)));
 }
 
 // Each control at 96 DPI and, after the window moved to a monitor of 144
@@ -302,13 +329,13 @@ TEST_P(SteuerelementTest, LiegtMitSchriftUndTextAnSeinemPlatz) {
     }
 
     // The text fits its box in the font that Windows chose.
-    const HDC dc = GetDC(element);
+    const Fensterkontext kontext(element);
+    const HDC dc = kontext.Get();
     const HGDIOBJ alt =
         SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(element, WM_GETFONT, 0, 0)));
     SIZE bedarf{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &bedarf);
     SelectObject(dc, alt);
-    ReleaseDC(element, dc);
     EXPECT_LE(bedarf.cx, platz.right - platz.left) << Utf8(text);
     EXPECT_LE(bedarf.cy, platz.bottom - platz.top) << Utf8(text);
 }
@@ -392,7 +419,7 @@ TEST_F(HauptframeWin32Test, KlickKorrigiertSchreibtUndStartetNurEinmal) {
     EXPECT_EQ(alle.size(), 99u * 5u);
 
     // The status line on the screen: opaque, its text in the middle.
-    const Bildschirmausschnitt status(Element("Status"));
+    const Speicherbild status(Element("Status"));
     EXPECT_EQ(status.Farbe(0, 0), Hintergrundfarbe);
     const RECT tinte = status.Tinte(Hintergrundfarbe);
     ASSERT_LT(tinte.left, tinte.right);
@@ -485,32 +512,24 @@ TEST_F(HauptframeWin32Test, MaltStatusUndFensterSofortUndOhneZuLoeschen) {
     Fenster.SetzeStatus("Erzeuge TAN 1");
     EXPECT_EQ(zaehler[WM_PAINT], 1);
     EXPECT_FALSE(WartetAufZeichnung(status));
-    const RECT erste = Bildschirmausschnitt(status).Tinte(Hintergrundfarbe);
+    const RECT erste = Speicherbild(status).Tinte(Hintergrundfarbe);
     EXPECT_LT(erste.left, erste.right);
     Fenster.SetzeStatus("Erzeuge TAN 10000");
     EXPECT_EQ(zaehler[WM_PAINT], 2);
     // The longer text reaches further on the screen.
-    const RECT zweite = Bildschirmausschnitt(status).Tinte(Hintergrundfarbe);
+    const RECT zweite = Speicherbild(status).Tinte(Hintergrundfarbe);
     EXPECT_LT(zweite.left, erste.left);
     EXPECT_GT(zweite.right, erste.right);
     EXPECT_EQ(Text(status), L"Erzeuge TAN 10000");
 
     // Erasing the line leaves the screen as it was: the paint covers it all.
-    const HDC fensterDc = GetDC(status);
-    const HDC probe = CreateCompatibleDC(fensterDc);
-    const HBITMAP bild = CreateCompatibleBitmap(fensterDc, 8, 8);
-    ReleaseDC(status, fensterDc);
-    const HGDIOBJ alt = SelectObject(probe, bild);
+    const Speicherbild probe(8, 8);
     const RECT acht{0, 0, 8, 8};
-    const HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-    FillRect(probe, &acht, magenta);
-    SendMessageW(status, WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe), 0);
-    EXPECT_EQ(GetPixel(probe, 4, 4), RGB(255, 0, 255));
+    const Gdiobjekt<HBRUSH> magenta(CreateSolidBrush(RGB(255, 0, 255)));
+    FillRect(probe.Kontext(), &acht, magenta.Get());
+    SendMessageW(status, WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Kontext()), 0);
+    EXPECT_EQ(probe.Farbe(4, 4), RGB(255, 0, 255));
     EXPECT_EQ(zaehler[WM_ERASEBKGND], 1); // the one just sent
-    SelectObject(probe, alt);
-    DeleteObject(magenta);
-    DeleteObject(bild);
-    DeleteDC(probe);
 
     Fenster.SetzeFeldtext(Feld::AnzahlSets, "99");
     feld.Vergiss();
