@@ -20,7 +20,9 @@ pid=
 aufraeumen() { [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; }
 trap aufraeumen EXIT
 
-"${wine[@]}" "$programm" &
+# Its output into a file: Wine's desktop process, which its window starts,
+# inherits it and would keep ctest waiting on a pipe.
+"${wine[@]}" "$programm" >"$ordner/ausgabe.txt" 2>&1 </dev/null &
 pid=$!
 fenster=$(timeout 60 xdotool search --sync --onlyvisible --name '^Riraduvirurivuverirerav$' | head -n 1)
 [[ -n "$fenster" ]] || { echo "the window did not appear" >&2; exit 1; }
