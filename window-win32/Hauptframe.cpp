@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -55,8 +56,10 @@ Gdiobjekt<HFONT> NeueSchrift(Schriftgroesse groesse, UINT dpi) {
         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
 }
 
-// Each control, in focus order: created in this order, which is also the
-// order Tab follows and the order from top to bottom where they overlap.
+// Each control, in the order of creation: the order Tab follows through
+// those that take the keyboard, the order from top to bottom where controls
+// overlap (Start over Status), and each field right after its label, where
+// screen readers take its name from.
 struct Bauplan {
     const char* Name;
     const wchar_t* Klasse; // nullptr: the status line
@@ -78,13 +81,13 @@ constexpr Bauplan Bauplaene[] = {
      Schriftgroesse::Titel},
     {"Label2", WC_STATICW, L"TAN-Sets sollen angelegt werden (max. 99)", Label, 0, 1800, 960, 4215,
      255, Schriftgroesse::Grund},
-    {"Label3", WC_STATICW, L"TAN soll jedes Set enthalten (max. 99999)", Label, 0, 1800, 1440, 4095,
-     255, Schriftgroesse::Grund},
-    {"Label4", WC_STATICW, L"Stellen soll jede TAN haben (max. 9)", Label, 0, 1800, 1920, 3975, 255,
-     Schriftgroesse::Grund},
     {"AnzahlSets", WC_EDITW, L"1", Zahlfeld, WS_EX_CLIENTEDGE, 960, 960, 735, 285,
      Schriftgroesse::Grund},
+    {"Label3", WC_STATICW, L"TAN soll jedes Set enthalten (max. 99999)", Label, 0, 1800, 1440, 4095,
+     255, Schriftgroesse::Grund},
     {"AnzahlTANs", WC_EDITW, L"100", Zahlfeld, WS_EX_CLIENTEDGE, 960, 1440, 735, 285,
+     Schriftgroesse::Grund},
+    {"Label4", WC_STATICW, L"Stellen soll jede TAN haben (max. 9)", Label, 0, 1800, 1920, 3975, 255,
      Schriftgroesse::Grund},
     {"StellenTANs", WC_EDITW, L"6", Zahlfeld, WS_EX_CLIENTEDGE, 960, 1920, 735, 285,
      Schriftgroesse::Grund},
@@ -141,6 +144,7 @@ Hauptframe::~Hauptframe() {
 }
 
 void Hauptframe::ErzeugeSteuerelemente() {
+    static_assert(std::size(Bauplaene) == AnzahlSteuerelemente);
     const HINSTANCE modul = GetModuleHandleW(nullptr);
     for (int i = 0; i < AnzahlSteuerelemente; ++i) {
         const Bauplan& plan = Bauplaene[i];

@@ -54,13 +54,15 @@ public:
     void Start_Click();
 
 private:
+    // In the order of creation: each field right after the label that
+    // names it, which is where screen readers look for its name.
     enum Steuerelement : int {
         Label1,
         Label2,
-        Label3,
-        Label4,
         AnzahlSets,
+        Label3,
         AnzahlTANs,
+        Label4,
         StellenTANs,
         Start,
         Status,

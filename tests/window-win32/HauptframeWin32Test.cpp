@@ -11,6 +11,7 @@
 #include <commctrl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <filesystem>
 #include <map>
@@ -314,6 +315,8 @@ TEST_P(SteuerelementTest, LiegtMitSchriftUndTextAnSeinemPlatz) {
         EXPECT_EQ(Klasse(element), "Edit");
         EXPECT_EQ((stil & ES_RIGHT) != 0, soll.Textausrichtung == test::Ausrichtung::Rechts);
         EXPECT_FALSE(stil & ES_CENTER);
+        // Screen readers name a field after the label just before it.
+        EXPECT_EQ(NameVon(GetWindow(element, GW_HWNDPREV)), soll.Beschriftung);
         const auto raender = SendMessageW(element, EM_GETMARGINS, 0, 0);
         platz.left += LOWORD(raender);
         platz.right -= HIWORD(raender);
