@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DEPS  := base window cli
 
-.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test windows-package windows-package-check fuzz clean
+.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test windows-package windows-package-check fensterbild-windows bench-windows fuzz clean
 
 all: build
 
@@ -50,8 +50,9 @@ package-check: build
 	@scripts/install-deps.sh package
 	scripts/package-check.sh $(BUILD)
 
-# The Windows build (MinGW-w64): library, its tests, the Windows-only tests and
-# tanlisten-cli, run under Wine (build-windows, its own Wine prefix inside).
+# The Windows build (MinGW-w64): library, tanlisten.exe with the native window,
+# tanlisten-cli.exe and all their tests, run under Wine on a virtual X server
+# (build-windows, its own Wine prefix inside).
 windows-test:
 	JOBS=$(JOBS) scripts/windows-test.sh build-windows
 
@@ -65,6 +66,18 @@ windows-package:
 # run once, the silent uninstall, and nothing of the install left.
 windows-package-check: windows-package
 	scripts/windows-package-check.sh build-windows
+
+# The largest run through the native window under Wine, beside the run without one.
+bench-windows:
+	@scripts/install-deps.sh shot
+	JOBS=$(JOBS) scripts/windows-build.sh build-windows
+	scripts/bench-windows.sh build-windows
+
+# Screenshots of tanlisten.exe under Wine on Xvfb, into out/windows.
+fensterbild-windows:
+	@scripts/install-deps.sh shot
+	JOBS=$(JOBS) scripts/windows-build.sh build-windows
+	scripts/fensterbild-windows.sh build-windows out/windows
 
 # libFuzzer on reading and correcting the number fields, FUZZ_SECONDS (60) long,
 # with sanitizers (build-fuzz; a finding fails and is kept in build-fuzz/funde/).

@@ -1,4 +1,5 @@
 #include "Hauptframe.h"
+#include "Fensterfaelle.h"
 #include "Generierungslauf.h"
 #include "Statustexte.h"
 #include "TempVerzeichnis.h"
@@ -24,16 +25,21 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::LiesDatei;
+using test::Steuerelementfall;
 using test::TempVerzeichnis;
 
 QString Q(const fs::path& pfad) {
     return QString::fromStdString(pfad.string());
 }
 
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 class HauptframeTest : public ::testing::Test {
 protected:
-    template <class T = QWidget> T* Element(const char* name) {
-        T* element = Fenster.findChild<T*>(QString::fromLatin1(name));
+    template <class T = QWidget> T* Element(std::string_view name) {
+        T* element = Fenster.findChild<T*>(Q(name));
         EXPECT_NE(element, nullptr) << name;
         return element;
     }
@@ -58,24 +64,26 @@ protected:
 TEST_F(HauptframeTest, OeffnetMittigMitAnfangswertenUndFokusImErstenFeld) {
     ZeigeAktiv();
 
-    EXPECT_EQ(Fenster.windowTitle(), "Riraduvirurivuverirerav");
-    EXPECT_EQ(Fenster.Feldtext(Feld::AnzahlSets), "1");
-    EXPECT_EQ(Fenster.Feldtext(Feld::AnzahlTANs), "100");
-    EXPECT_EQ(Fenster.Feldtext(Feld::StellenTANs), "6");
-    EXPECT_EQ(Fenster.Feldtext(Feld::Verzeichnis), "C:\\TAN\\");
+    EXPECT_EQ(Fenster.windowTitle(), Q(test::Fenstertitel));
+    EXPECT_EQ(Fenster.Feldtext(Feld::AnzahlSets), test::Fall("AnzahlSets").Anfangstext);
+    EXPECT_EQ(Fenster.Feldtext(Feld::AnzahlTANs), test::Fall("AnzahlTANs").Anfangstext);
+    EXPECT_EQ(Fenster.Feldtext(Feld::StellenTANs), test::Fall("StellenTANs").Anfangstext);
+    EXPECT_EQ(Fenster.Feldtext(Feld::Verzeichnis), test::Fall("Verzeichnis").Anfangstext);
     EXPECT_EQ(QApplication::focusWidget(), Element("AnzahlSets"));
 
     // The empty status line lies beneath Start.
     EXPECT_TRUE(Element<QLabel>("Status")->text().isEmpty());
     EXPECT_EQ(ObenAufStatus(), Element("Start"));
 
-    EXPECT_EQ(Fenster.size(), QSize(457, 291));
+    EXPECT_EQ(Fenster.size(),
+              QSize(test::Pixel(test::FensterbreiteTwips), test::Pixel(test::FensterhoeheTwips)));
     EXPECT_EQ(Fenster.minimumSize(), Fenster.maximumSize());
     const Qt::WindowFlags flaggen = Fenster.windowFlags();
     EXPECT_TRUE(flaggen.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flaggen.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flaggen.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(Fenster.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+    EXPECT_EQ(Fenster.palette().color(QPalette::Window),
+              QColor(test::HintergrundRot, test::HintergrundGruen, test::HintergrundBlau));
     const QWidget* titel = Element("Label1");
     EXPECT_EQ(titel->palette().color(titel->foregroundRole()),
               titel->palette().color(QPalette::Highlight));
@@ -84,30 +92,33 @@ TEST_F(HauptframeTest, OeffnetMittigMitAnfangswertenUndFokusImErstenFeld) {
     EXPECT_LE((Fenster.frameGeometry().center() - mitte).manhattanLength(), 1);
 }
 
-struct Steuerelement {
-    const char* Name;
-    QRect Rechteck;
-    int Schriftpixel; // points at 96 dots per inch: 9.75 pt is 13 px
-    Qt::Alignment Ausrichtung;
-    const char* Beschriftung; // what a screen reader reads for a field
-};
-
-void PrintTo(const Steuerelement& s, std::ostream* aus) {
-    *aus << s.Name;
+Qt::Alignment QtAusrichtung(const Steuerelementfall& fall) {
+    switch (fall.Textausrichtung) {
+    case test::Ausrichtung::Rechts:
+        return Qt::AlignRight;
+    case test::Ausrichtung::Mitte:
+        return Qt::AlignCenter;
+    case test::Ausrichtung::Links:
+        break;
+    }
+    // Labels start at their top left corner; a field centres its line.
+    return fall.Typ == test::Art::Label ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignLeft;
 }
 
 class SteuerelementTest : public HauptframeTest,
-                          public ::testing::WithParamInterface<Steuerelement> {};
+                          public ::testing::WithParamInterface<Steuerelementfall> {};
 
-// Place, font and alignment of each control, that the substitute font fits
-// each text into its box, and the accessible names of the fields.
+// Text, place, font and alignment of each control, that the substitute font
+// fits each text into its box, and the accessible names of the fields.
 TEST_P(SteuerelementTest, LiegtMitSchriftAnSeinemPlatz) {
-    const Steuerelement& soll = GetParam();
+    const Steuerelementfall& soll = GetParam();
     const QWidget* element = Element(soll.Name);
     ASSERT_NE(element, nullptr);
 
-    EXPECT_EQ(element->geometry(), soll.Rechteck);
-    EXPECT_EQ(element->font().pixelSize(), soll.Schriftpixel);
+    const test::Twips& r = soll.Rechteck;
+    EXPECT_EQ(element->geometry(), QRect(test::Pixel(r.Links), test::Pixel(r.Oben),
+                                         test::Pixel(r.Breite), test::Pixel(r.Hoehe)));
+    EXPECT_EQ(element->font().pixelSize(), test::Schriftpixel(soll.Schriftpunkte));
     EXPECT_EQ(QFontInfo(element->font()).family(), "Liberation Sans");
 
     // What the text needs: a whole line of the font in labels and the
@@ -119,77 +130,51 @@ TEST_P(SteuerelementTest, LiegtMitSchriftAnSeinemPlatz) {
     QSize bedarf;
     if (const auto* label = qobject_cast<const QLabel*>(element)) {
         text = label->text();
+        EXPECT_EQ(text, Q(soll.Anfangstext));
         if (text.isEmpty()) // the status line: its longest text
-            text = QString::fromUtf8(StatusFehler.data(), StatusFehler.size());
+            text = Q(StatusFehler);
         ausrichtung = label->alignment();
         bedarf = {masse.horizontalAdvance(text), masse.height()};
     } else if (const auto* feld = qobject_cast<const QLineEdit*>(element)) {
         text = feld->text();
+        EXPECT_EQ(text, Q(soll.Anfangstext));
         ausrichtung = feld->alignment();
         platz.adjust(4, 3, -4, -3); // frame and text margins
         bedarf = masse.tightBoundingRect(text).size();
         QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(Element(soll.Name));
         ASSERT_NE(zugang, nullptr);
-        EXPECT_EQ(zugang->text(QAccessible::Name), QString::fromUtf8(soll.Beschriftung));
+        EXPECT_EQ(zugang->text(QAccessible::Name), Q(test::Fall(soll.Beschriftung).Anfangstext));
     } else {
         text = qobject_cast<const QPushButton*>(element)->text();
-        ausrichtung = soll.Ausrichtung;
+        EXPECT_EQ(text, Q(soll.Anfangstext));
+        ausrichtung = Qt::AlignCenter; // a push button centres its text
         bedarf = {masse.horizontalAdvance(text), masse.height()};
     }
-    EXPECT_EQ(ausrichtung, soll.Ausrichtung);
+    EXPECT_EQ(ausrichtung, QtAusrichtung(soll));
     EXPECT_LE(bedarf.width(), platz.width()) << text.toStdString();
     EXPECT_LE(bedarf.height(), platz.height()) << text.toStdString();
 }
 
-constexpr Qt::Alignment LinksOben = Qt::AlignLeft | Qt::AlignTop;
-
-INSTANTIATE_TEST_SUITE_P(
-    Hauptframe, SteuerelementTest,
-    ::testing::Values(Steuerelement{"Label1", {16, 16, 425, 33}, 24, LinksOben, ""},
-                      Steuerelement{"Label2", {120, 64, 281, 17}, 13, LinksOben, ""},
-                      Steuerelement{"Label3", {120, 96, 273, 17}, 13, LinksOben, ""},
-                      Steuerelement{"Label4", {120, 128, 265, 17}, 13, LinksOben, ""},
-                      Steuerelement{"Label5", {64, 160, 345, 17}, 13, LinksOben, ""},
-                      Steuerelement{"AnzahlSets",
-                                    {64, 64, 49, 19},
-                                    13,
-                                    Qt::AlignRight,
-                                    "TAN-Sets sollen angelegt werden (max. 99)"},
-                      Steuerelement{"AnzahlTANs",
-                                    {64, 96, 49, 19},
-                                    13,
-                                    Qt::AlignRight,
-                                    "TAN soll jedes Set enthalten (max. 99999)"},
-                      Steuerelement{"StellenTANs",
-                                    {64, 128, 49, 19},
-                                    13,
-                                    Qt::AlignRight,
-                                    "Stellen soll jede TAN haben (max. 9)"},
-                      Steuerelement{"Start", {64, 224, 329, 49}, 16, Qt::AlignCenter, ""},
-                      Steuerelement{"Status", {104, 232, 249, 33}, 18, Qt::AlignCenter, ""},
-                      Steuerelement{"Verzeichnis",
-                                    {64, 184, 329, 24},
-                                    13,
-                                    Qt::AlignLeft,
-                                    "Verzeichnis, in dem die TAN-Sets gespeichert werden:"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Hauptframe, SteuerelementTest,
+                         ::testing::ValuesIn(test::Steuerelementfaelle),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HauptframeTest, TabFuehrtDurchFelderUndStart) {
     ZeigeAktiv();
-    QStringList folge;
-    for (int i = 0; i < 5; ++i) {
+    QStringList folge, soll;
+    for (const std::string_view name : test::Tabfolge) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         folge << QApplication::focusWidget()->objectName();
+        soll << Q(name);
     }
-    EXPECT_EQ(folge,
-              QStringList({"AnzahlTANs", "StellenTANs", "Start", "Verzeichnis", "AnzahlSets"}));
+    EXPECT_EQ(folge, soll);
 }
 
 TEST_F(HauptframeTest, EnterInEinemFeldStartetNichts) {
     ZeigeAktiv();
     TempVerzeichnis ordner;
     SetzeFelder("1", "100", "6", ordner.Ort());
-    for (const char* name : {"AnzahlSets", "AnzahlTANs", "StellenTANs", "Verzeichnis"}) {
+    for (const std::string_view name : test::Eingabefelder) {
         QTest::keyClick(Element(name), Qt::Key_Return);
         QTest::keyClick(Element(name), Qt::Key_Enter);
     }

@@ -1,0 +1,16 @@
+// The window program on Windows: the native window and its message loop.
+#include "Abbruchschutz.h"
+#include "Hauptframe.h"
+
+#include <system_error>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int anzeige) {
+    tanlisten::SchuetzeVorAbbruch();
+    try {
+        tanlisten::Hauptframe fenster;
+        fenster.ZeigeMittig(anzeige);
+        return fenster.Nachrichtenschleife();
+    } catch (const std::system_error&) {
+        return 1; // the system gave no window
+    }
+}

@@ -1,0 +1,130 @@
+// Times the largest run (99 sets of 99999 TANs, 8 and 9 digits) from a click
+// on Start to the final status in the native Windows window, beside the same
+// run without a window, alternately and into the same folder. Under Wine it
+// needs an X display (scripts/bench-windows.sh starts one).
+//
+//   tanlisten-bench-fenster.exe [--dir FOLDER] [--repeat N]
+
+#include "Breittext.h"
+#include "Generierungslauf.h"
+#include "Hauptframe.h"
+#include "Messhilfen.h"
+#include "Statustexte.h"
+#include "StillesFenster.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tanlisten;
+using tanlisten::bench::LeereOrdner;
+using tanlisten::bench::Median;
+using Uhr = std::chrono::steady_clock;
+
+constexpr int Sets = 99;
+constexpr int TANs = 99999;
+constexpr double Grenze = 1.3; // window run / run without a window
+
+double Sekunden(Uhr::time_point anfang) {
+    return std::chrono::duration<double>(Uhr::now() - anfang).count();
+}
+
+double OhneFenster(const fs::path& ordner, int stellen) {
+    bench::StillesFenster fenster(std::to_string(Sets), std::to_string(TANs),
+                                  std::to_string(stellen), Utf8(ordner.wstring()));
+    Laufzustand zustand;
+    const Uhr::time_point anfang = Uhr::now();
+    const bool erfolgreich = Generierungslauf(fenster, zustand).Erfolgreich();
+    const double s = Sekunden(anfang);
+    if (!erfolgreich) {
+        std::fprintf(stderr, "run without a window failed\n");
+        std::exit(1);
+    }
+    return s;
+}
+
+// Hands every waiting message to the window, as its message loop does.
+void Pumpe(Hauptframe& fenster) {
+    MSG nachricht;
+    while (PeekMessageW(&nachricht, nullptr, 0, 0, PM_REMOVE))
+        if (nachricht.message != WM_QUIT)
+            fenster.Verteile(nachricht);
+}
+
+double MitFenster(const fs::path& ordner, int stellen) {
+    Hauptframe fenster;
+    SetWindowTextW(fenster.Element("AnzahlSets"), std::to_wstring(Sets).c_str());
+    SetWindowTextW(fenster.Element("AnzahlTANs"), std::to_wstring(TANs).c_str());
+    SetWindowTextW(fenster.Element("StellenTANs"), std::to_wstring(stellen).c_str());
+    SetWindowTextW(fenster.Element("Verzeichnis"), ordner.wstring().c_str());
+    fenster.ZeigeMittig();
+    Pumpe(fenster);
+
+    const Uhr::time_point anfang = Uhr::now();
+    SendMessageW(fenster.Element("Start"), BM_CLICK, 0, 0);
+    const double s = Sekunden(anfang);
+    wchar_t status[64] = {};
+    GetWindowTextW(fenster.Element("Status"), status, 64);
+    if (Utf8(status) != StatusFertig) {
+        std::fprintf(stderr, "window run failed: %s\n", Utf8(status).c_str());
+        std::exit(1);
+    }
+    return s;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path basis = fs::temp_directory_path();
+    int wiederholungen = 5;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--dir" && i + 1 < argc)
+            basis = argv[++i];
+        else if (argument == "--repeat" && i + 1 < argc)
+            wiederholungen = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: %s [--dir FOLDER] [--repeat N]\n", argv[0]);
+            return 2;
+        }
+    }
+    const fs::path ordner =
+        basis / ("tanlisten-bench-fenster-" + std::to_string(GetCurrentProcessId()));
+    fs::create_directories(ordner);
+    std::printf("folder: %s\n", Utf8(ordner.wstring()).c_str());
+    std::printf("%-34s %10s %10s\n", "measurement", "median s", "best s");
+
+    bool allesGut = true;
+    for (const int stellen : {8, 9}) {
+        std::vector<double> ohne, mit;
+        for (int r = 0; r < wiederholungen; ++r) {
+            ohne.push_back(OhneFenster(ordner, stellen));
+            LeereOrdner(ordner);
+            mit.push_back(MitFenster(ordner, stellen));
+            LeereOrdner(ordner);
+        }
+        const double verhaeltnis = Median(mit) / Median(ohne);
+        char name[64];
+        std::snprintf(name, sizeof name, "largest run, %d digits, no window", stellen);
+        std::printf("%-34s %10.3f %10.3f\n", name, Median(ohne),
+                    *std::min_element(ohne.begin(), ohne.end()));
+        std::snprintf(name, sizeof name, "largest run, %d digits, window", stellen);
+        std::printf("%-34s %10.3f %10.3f\n", name, Median(mit),
+                    *std::min_element(mit.begin(), mit.end()));
+        std::printf("  window / no window: %.2f x (target <= %.1f x)%s\n", verhaeltnis, Grenze,
+                    verhaeltnis <= Grenze ? "" : "  OVER");
+        std::fflush(stdout);
+        allesGut = allesGut && verhaeltnis <= Grenze;
+    }
+    fs::remove_all(ordner);
+    std::printf("%s\n", allesGut ? "all targets met" : "some target missed");
+    return allesGut ? 0 : 1;
+}

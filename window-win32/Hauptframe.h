@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Fensterschnittstelle.h"
+#include "Gdiobjekt.h"
+#include "Laufergebnis.h"
+#include "Laufzustand.h"
+#include "Statuszeile.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace tanlisten {
+
+// The program's only window on Windows, drawn with the system's own
+// controls: three number fields with their labels, the directory field, the
+// Start button and the status line beneath it. A click on Start runs the
+// generation against this window, on the one thread and inside the click;
+// the window owns the run state for its whole life. Laid out in twips and
+// scaled to the DPI of its monitor.
+class Hauptframe final : public Fensterschnittstelle {
+public:
+    // Creates the window, not yet shown. Throws std::system_error when the
+    // system refuses it.
+    Hauptframe();
+    ~Hauptframe() override;
+    Hauptframe(const Hauptframe&) = delete;
+    Hauptframe& operator=(const Hauptframe&) = delete;
+
+    // Shows the window in the middle of its monitor's work area, with the
+    // keyboard in AnzahlSets.
+    void ZeigeMittig(int anzeige = SW_SHOWNORMAL);
+
+    // Hands one message of the thread on: Tab, Enter and Space go through
+    // the dialog keyboard handling first, everything else to its window.
+    void Verteile(MSG& nachricht);
+    // Runs the message loop until the window is closed; the exit code.
+    int Nachrichtenschleife();
+
+    HWND Handle() const { return Fenster; }
+    // A control by name ("Label1", "AnzahlSets", "Start", "Status", ...),
+    // nullptr for any other name.
+    HWND Element(std::string_view name) const;
+    // The tool tip window of the status line.
+    HWND Hinweisfenster() const { return Hinweis; }
+
+    std::string Feldtext(Feld feld) const override;
+    void SetzeFeldtext(Feld feld, std::string_view text) override;
+    void VerbergeStart() override;
+    void SetzeStatus(std::string_view text) override;
+    void ZeichneFenster() override;
+
+    // The whole run; called by a click on Start. Runs at most once.
+    void Start_Click();
+
+private:
+    // In the order of creation: each field right after the label that
+    // names it, which is where screen readers look for its name.
+    enum Steuerelement : int {
+        Label1,
+        Label2,
+        AnzahlSets,
+        Label3,
+        AnzahlTANs,
+        Label4,
+        StellenTANs,
+        Start,
+        Status,
+        Label5,
+        Verzeichnis,
+        AnzahlSteuerelemente
+    };
+
+    static LRESULT CALLBACK Fensterprozedur(HWND fenster, UINT nachricht, WPARAM w, LPARAM l);
+    LRESULT Bearbeite(UINT nachricht, WPARAM w, LPARAM l);
+    void ErzeugeSteuerelemente();
+    // Fonts, control rectangles and window size for a DPI.
+    void Ordne(UINT dpi);
+    void ZeigeFehlerAlsHinweis();
+    HWND Eingabe(Feld feld) const;
+
+    HWND Fenster = nullptr;
+    std::array<HWND, AnzahlSteuerelemente> Elemente{};
+    std::optional<Statuszeile> StatusZeile;
+    HWND Hinweis = nullptr; // tool tip, destroyed with its owner
+    HWND LetzterFokus = nullptr;
+
+    Gdiobjekt<HBRUSH> Hintergrund;
+    Gdiobjekt<HFONT> Grundschrift;
+    Gdiobjekt<HFONT> Titelschrift;
+    Gdiobjekt<HFONT> Knopfschrift;
+    Gdiobjekt<HFONT> Statusschrift;
+    UINT Dpi = 96;
+
+    Laufzustand Zustand;
+    Laufergebnis Ergebnis;
+    bool Gelaufen = false;
+};
+
+} // namespace tanlisten
