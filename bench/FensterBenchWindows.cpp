@@ -25,8 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tanlisten;
-using tanlisten::bench::LeereOrdner;
-using tanlisten::bench::Median;
+using tanlisten::bench::VergleicheFensterlauf;
 using Uhr = std::chrono::steady_clock;
 
 constexpr int Sets = 99;
@@ -100,31 +99,9 @@ int main(int argc, char** argv) {
         basis / ("tanlisten-bench-fenster-" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(ordner);
     std::printf("folder: %s\n", Utf8(ordner.wstring()).c_str());
-    std::printf("%-34s %10s %10s\n", "measurement", "median s", "best s");
-
-    bool allesGut = true;
-    for (const int stellen : {8, 9}) {
-        std::vector<double> ohne, mit;
-        for (int r = 0; r < wiederholungen; ++r) {
-            ohne.push_back(OhneFenster(ordner, stellen));
-            LeereOrdner(ordner);
-            mit.push_back(MitFenster(ordner, stellen));
-            LeereOrdner(ordner);
-        }
-        const double verhaeltnis = Median(mit) / Median(ohne);
-        char name[64];
-        std::snprintf(name, sizeof name, "largest run, %d digits, no window", stellen);
-        std::printf("%-34s %10.3f %10.3f\n", name, Median(ohne),
-                    *std::min_element(ohne.begin(), ohne.end()));
-        std::snprintf(name, sizeof name, "largest run, %d digits, window", stellen);
-        std::printf("%-34s %10.3f %10.3f\n", name, Median(mit),
-                    *std::min_element(mit.begin(), mit.end()));
-        std::printf("  window / no window: %.2f x (target <= %.1f x)%s\n", verhaeltnis, Grenze,
-                    verhaeltnis <= Grenze ? "" : "  OVER");
-        std::fflush(stdout);
-        allesGut = allesGut && verhaeltnis <= Grenze;
-    }
+    const bool allesGut = VergleicheFensterlauf(
+        ordner, wiederholungen, Grenze, [&](int stellen) { return OhneFenster(ordner, stellen); },
+        [&](int stellen) { return MitFenster(ordner, stellen); });
     fs::remove_all(ordner);
-    std::printf("%s\n", allesGut ? "all targets met" : "some target missed");
     return allesGut ? 0 : 1;
 }

@@ -9,19 +9,7 @@ build=$(cd "${1:-build}" && pwd)
 kratzer=$(mktemp -d "${TMPDIR:-/tmp}/tanlisten-paket.XXXXXX")
 trap 'rm -rf "$kratzer"' EXIT
 
-gut=0
-schlecht=0
-pruefe() { # description, command...
-    local was=$1
-    shift
-    if "$@"; then
-        gut=$((gut + 1))
-        echo "ok   $was"
-    else
-        schlecht=$((schlecht + 1))
-        echo "FAIL $was"
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/pruefung.sh"
 hat_datei() { [[ -f $1 ]]; }
 
 fenster=0

@@ -22,19 +22,7 @@ done
 kratzer=$(mktemp -d "${TMPDIR:-/tmp}/tanlisten-winpaket.XXXXXX")
 trap 'rm -rf "$kratzer"' EXIT
 
-gut=0
-schlecht=0
-pruefe() { # description, command...
-    local was=$1
-    shift
-    if "$@"; then
-        gut=$((gut + 1))
-        echo "ok   $was"
-    else
-        schlecht=$((schlecht + 1))
-        echo "FAIL $was"
-    fi
-}
+source scripts/pruefung.sh
 fehlt() { [[ ! -e $1 ]]; }
 gleich() { cmp -s "$1" "$2"; }
 
