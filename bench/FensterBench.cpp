@@ -5,11 +5,9 @@
 //
 //   tanlisten-bench-fenster [--dir FOLDER] [--repeat N]
 
-#include "Generierungslauf.h"
+#include "Fensterlaufvergleich.h"
 #include "Hauptframe.h"
-#include "Messhilfen.h"
 #include "Statustexte.h"
-#include "StillesFenster.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,35 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tanlisten;
-using tanlisten::bench::VergleicheFensterlauf;
-using Uhr = std::chrono::steady_clock;
-
-constexpr int Sets = 99;
-constexpr int TANs = 99999;
-constexpr double Grenze = 1.3; // window run / run without a window
-
-double Sekunden(Uhr::time_point anfang) {
-    return std::chrono::duration<double>(Uhr::now() - anfang).count();
-}
-
-double OhneFenster(const fs::path& ordner, int stellen) {
-    bench::StillesFenster fenster(std::to_string(Sets), std::to_string(TANs),
-                                  std::to_string(stellen), ordner.string());
-    Laufzustand zustand;
-    const Uhr::time_point anfang = Uhr::now();
-    const bool erfolgreich = Generierungslauf(fenster, zustand).Erfolgreich();
-    const double s = Sekunden(anfang);
-    if (!erfolgreich) {
-        std::fprintf(stderr, "run without a window failed\n");
-        std::exit(1);
-    }
-    return s;
-}
+using namespace tanlisten::bench;
 
 double MitFenster(const fs::path& ordner, int stellen) {
     Hauptframe fenster;
-    fenster.findChild<QLineEdit*>(QStringLiteral("AnzahlSets"))->setText(QString::number(Sets));
-    fenster.findChild<QLineEdit*>(QStringLiteral("AnzahlTANs"))->setText(QString::number(TANs));
+    fenster.findChild<QLineEdit*>(QStringLiteral("AnzahlSets"))
+        ->setText(QString::number(GroessteSets));
+    fenster.findChild<QLineEdit*>(QStringLiteral("AnzahlTANs"))
+        ->setText(QString::number(GroessteTANs));
     fenster.findChild<QLineEdit*>(QStringLiteral("StellenTANs"))->setText(QString::number(stellen));
     fenster.findChild<QLineEdit*>(QStringLiteral("Verzeichnis"))
         ->setText(QString::fromStdString(ordner.string()));
@@ -65,7 +42,7 @@ double MitFenster(const fs::path& ordner, int stellen) {
 
     const Uhr::time_point anfang = Uhr::now();
     fenster.findChild<QPushButton*>(QStringLiteral("Start"))->click();
-    const double s = Sekunden(anfang);
+    const double s = SekundenSeit(anfang);
     if (fenster.findChild<QLabel*>(QStringLiteral("Status"))->text().toStdString() !=
         StatusFertig) {
         std::fprintf(stderr, "window run failed\n");
@@ -100,7 +77,8 @@ int main(int argc, char** argv) {
     std::printf("folder: %s, platform: %s\n", ordner.c_str(),
                 qPrintable(QGuiApplication::platformName()));
     const bool allesGut = VergleicheFensterlauf(
-        ordner, wiederholungen, Grenze, [&](int stellen) { return OhneFenster(ordner, stellen); },
+        ordner, wiederholungen, Fenstergrenze,
+        [&](int stellen) { return LaufOhneFenster(ordner.string(), stellen); },
         [&](int stellen) { return MitFenster(ordner, stellen); });
     fs::remove_all(ordner);
     return allesGut ? 0 : 1;

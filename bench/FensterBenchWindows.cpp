@@ -6,11 +6,9 @@
 //   tanlisten-bench-fenster.exe [--dir FOLDER] [--repeat N]
 
 #include "Breittext.h"
-#include "Generierungslauf.h"
+#include "Fensterlaufvergleich.h"
 #include "Hauptframe.h"
-#include "Messhilfen.h"
 #include "Statustexte.h"
-#include "StillesFenster.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,30 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tanlisten;
-using tanlisten::bench::VergleicheFensterlauf;
-using Uhr = std::chrono::steady_clock;
-
-constexpr int Sets = 99;
-constexpr int TANs = 99999;
-constexpr double Grenze = 1.3; // window run / run without a window
-
-double Sekunden(Uhr::time_point anfang) {
-    return std::chrono::duration<double>(Uhr::now() - anfang).count();
-}
-
-double OhneFenster(const fs::path& ordner, int stellen) {
-    bench::StillesFenster fenster(std::to_string(Sets), std::to_string(TANs),
-                                  std::to_string(stellen), Utf8(ordner.wstring()));
-    Laufzustand zustand;
-    const Uhr::time_point anfang = Uhr::now();
-    const bool erfolgreich = Generierungslauf(fenster, zustand).Erfolgreich();
-    const double s = Sekunden(anfang);
-    if (!erfolgreich) {
-        std::fprintf(stderr, "run without a window failed\n");
-        std::exit(1);
-    }
-    return s;
-}
+using namespace tanlisten::bench;
 
 // Hands every waiting message to the window, as its message loop does.
 void Pumpe(Hauptframe& fenster) {
@@ -60,8 +35,8 @@ void Pumpe(Hauptframe& fenster) {
 
 double MitFenster(const fs::path& ordner, int stellen) {
     Hauptframe fenster;
-    SetWindowTextW(fenster.Element("AnzahlSets"), std::to_wstring(Sets).c_str());
-    SetWindowTextW(fenster.Element("AnzahlTANs"), std::to_wstring(TANs).c_str());
+    SetWindowTextW(fenster.Element("AnzahlSets"), std::to_wstring(GroessteSets).c_str());
+    SetWindowTextW(fenster.Element("AnzahlTANs"), std::to_wstring(GroessteTANs).c_str());
     SetWindowTextW(fenster.Element("StellenTANs"), std::to_wstring(stellen).c_str());
     SetWindowTextW(fenster.Element("Verzeichnis"), ordner.wstring().c_str());
     fenster.ZeigeMittig();
@@ -69,7 +44,7 @@ double MitFenster(const fs::path& ordner, int stellen) {
 
     const Uhr::time_point anfang = Uhr::now();
     SendMessageW(fenster.Element("Start"), BM_CLICK, 0, 0);
-    const double s = Sekunden(anfang);
+    const double s = SekundenSeit(anfang);
     wchar_t status[64] = {};
     GetWindowTextW(fenster.Element("Status"), status, 64);
     if (Utf8(status) != StatusFertig) {
@@ -100,7 +75,8 @@ int main(int argc, char** argv) {
     fs::create_directories(ordner);
     std::printf("folder: %s\n", Utf8(ordner.wstring()).c_str());
     const bool allesGut = VergleicheFensterlauf(
-        ordner, wiederholungen, Grenze, [&](int stellen) { return OhneFenster(ordner, stellen); },
+        ordner, wiederholungen, Fenstergrenze,
+        [&](int stellen) { return LaufOhneFenster(Utf8(ordner.wstring()), stellen); },
         [&](int stellen) { return MitFenster(ordner, stellen); });
     fs::remove_all(ordner);
     return allesGut ? 0 : 1;
