@@ -9,12 +9,15 @@
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-// bcrypt.h needs the types of windows.h.
+// bcrypt.h and sddl.h need the types of windows.h.
 #include <bcrypt.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -74,6 +77,61 @@ std::string Systemgrund(DWORD code) {
 
 std::string LetzterGrund() {
     return Systemgrund(GetLastError());
+}
+
+// ---- Only the running user at the list ----
+
+struct HandleSchliessen {
+    void operator()(HANDLE h) const noexcept { CloseHandle(h); }
+};
+using Handlegriff = std::unique_ptr<void, HandleSchliessen>;
+
+struct LocalFreigabe {
+    void operator()(void* p) const noexcept { LocalFree(p); }
+};
+using Sicherheitsbeschreibung = std::unique_ptr<void, LocalFreigabe>;
+
+enum class Schutzart { Datei, Ordner };
+
+// A security descriptor that lets only the running user at the file or
+// folder created with it, as modes 0600 and 0700 do on POSIX: a protected
+// access list with that user's one entry, so nothing is inherited from the
+// folder above (C:\ lets every signed-in user change what is made beneath
+// it). A folder hands the entry on to what is created in it. Null, with the
+// reason, when the system cannot make one.
+Sicherheitsbeschreibung NurFuerDenBenutzer(Schutzart art, std::string& grund) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        grund = LetzterGrund();
+        return nullptr;
+    }
+    const Handlegriff tokengriff(token);
+    DWORD groesse = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &groesse);
+    // TOKEN_USER holds pointers: the buffer is aligned for them.
+    std::vector<std::uint64_t> puffer((groesse + sizeof(std::uint64_t) - 1) /
+                                      sizeof(std::uint64_t));
+    if (groesse == 0 || !GetTokenInformation(token, TokenUser, puffer.data(), groesse, &groesse)) {
+        grund = LetzterGrund();
+        return nullptr;
+    }
+    wchar_t* sidtext = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(puffer.data())->User.Sid,
+                                &sidtext)) {
+        grund = LetzterGrund();
+        return nullptr;
+    }
+    const Sicherheitsbeschreibung sidgriff(sidtext);
+    const std::wstring sddl =
+        std::wstring(art == Schutzart::Ordner ? L"D:P(A;OICI;FA;;;" : L"D:P(A;;FA;;;") + sidtext +
+        L")";
+    PSECURITY_DESCRIPTOR beschreibung = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                              &beschreibung, nullptr)) {
+        grund = LetzterGrund();
+        return nullptr;
+    }
+    return Sicherheitsbeschreibung(beschreibung);
 }
 
 // ---- Temporary files known to the console's interrupt handler ----
@@ -181,10 +239,14 @@ public:
 
     std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
                                              std::string& grund) override {
+        const Sicherheitsbeschreibung schutz = NurFuerDenBenutzer(Schutzart::Datei, grund);
+        if (schutz == nullptr)
+            return nullptr;
+        SECURITY_ATTRIBUTES attribute{sizeof attribute, schutz.get(), FALSE};
         for (int versuch = 0; versuch < 16; ++versuch) {
             const std::wstring name = Breit(NeuerTempname(zielname));
             const std::wstring pfad = BreiterPfad + name;
-            HANDLE h = CreateFileW(pfad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            HANDLE h = CreateFileW(pfad.c_str(), GENERIC_WRITE, 0, &attribute, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
             if (h != INVALID_HANDLE_VALUE) {
                 std::string schmal = Utf8(name.data(), name.size());
@@ -307,10 +369,17 @@ public:
             fehler.Grund = "the path is not valid UTF-8 text";
             return nullptr;
         }
-        if (!wurzel && !CreateDirectoryW(breit.c_str(), nullptr) &&
-            GetLastError() != ERROR_ALREADY_EXISTS) {
-            fehler.Grund = LetzterGrund();
-            return nullptr;
+        if (!wurzel) {
+            const Sicherheitsbeschreibung schutz =
+                NurFuerDenBenutzer(Schutzart::Ordner, fehler.Grund);
+            if (schutz == nullptr)
+                return nullptr;
+            SECURITY_ATTRIBUTES attribute{sizeof attribute, schutz.get(), FALSE};
+            if (!CreateDirectoryW(breit.c_str(), &attribute) &&
+                GetLastError() != ERROR_ALREADY_EXISTS) {
+                fehler.Grund = LetzterGrund();
+                return nullptr;
+            }
         }
         HANDLE ordner = CreateFileW(breit.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
