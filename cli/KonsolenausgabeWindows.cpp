@@ -1,5 +1,6 @@
 // stderr on Windows: a console shows UTF-16, so text for a console goes
 // through WriteConsoleW; redirected into a file or pipe it stays UTF-8 bytes.
+#include "Breittext.h"
 #include "Konsolenausgabe.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -32,14 +33,8 @@ public:
 
 private:
     void SchreibeKonsole(std::string_view text) const {
-        // Invalid UTF-8 becomes U+FFFD; a line ends in "\n" as on a terminal.
-        const int laenge =
-            MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        if (laenge <= 0)
-            return;
-        std::wstring breit(static_cast<std::size_t>(laenge), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), breit.data(),
-                            laenge);
+        // A line ends in "\n" as on a terminal.
+        const std::wstring breit = Breit(text);
         const wchar_t* rest = breit.data();
         DWORD offen = static_cast<DWORD>(breit.size());
         while (offen > 0) {

@@ -1,4 +1,5 @@
 // tanlisten-cli's entry on Windows.
+#include "Breittext.h"
 #include "Konsolenprogramm.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -19,14 +20,7 @@ int main() {
     }
     std::vector<std::string> argumente;
     for (int i = 0; i < anzahl; ++i) {
-        const int laenge =
-            WideCharToMultiByte(CP_UTF8, 0, breit[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string text(laenge > 0 ? static_cast<std::size_t>(laenge) : 1, '\0');
-        if (laenge > 0) {
-            WideCharToMultiByte(CP_UTF8, 0, breit[i], -1, text.data(), laenge, nullptr, nullptr);
-        }
-        text.resize(text.size() - 1); // the closing NUL
-        argumente.push_back(std::move(text));
+        argumente.push_back(tanlisten::Utf8(breit[i]));
     }
     LocalFree(breit);
     std::vector<const char*> zeiger;

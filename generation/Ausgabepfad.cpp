@@ -14,4 +14,9 @@ std::string Ausgabepfad(std::string_view verzeichnis) {
     return p;
 }
 
+bool BeginntMitLaufwerk(std::string_view pfad) {
+    const auto c = static_cast<unsigned char>(pfad.size() >= 2 ? pfad[0] : 0);
+    return pfad.size() >= 2 && pfad[1] == ':' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+}
+
 } // namespace tanlisten

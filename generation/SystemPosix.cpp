@@ -402,11 +402,6 @@ std::string Heimverzeichnis() {
     return heim;
 }
 
-bool IstLaufwerk(std::string_view p) {
-    const auto c = static_cast<unsigned char>(p.size() >= 2 ? p[0] : 0);
-    return p.size() >= 2 && p[1] == ':' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-}
-
 } // namespace
 
 Dateisystem& Systemdateisystem() {
@@ -417,7 +412,7 @@ Dateisystem& Systemdateisystem() {
 std::string Systempfad(std::string_view ausgabepfad) {
     std::string p(ausgabepfad);
     std::replace(p.begin(), p.end(), '\\', '/');
-    if (IstLaufwerk(p)) {
+    if (BeginntMitLaufwerk(p)) {
         std::string rest = p.substr(2);
         std::string heim = Heimverzeichnis();
         if (heim.back() != '/' && (rest.empty() || rest.front() != '/'))

@@ -2,6 +2,7 @@
 // the random bytes, the system's texts and the console's interrupts.
 #include "Abbruchschutz.h"
 #include "Ausgabepfad.h"
+#include "Breittext.h"
 #include "Dateisystem.h"
 #include "Nullspeicher.h"
 #include "SystemZufall.h"
@@ -28,31 +29,9 @@ namespace tanlisten {
 
 namespace {
 
-// UTF-8 to the system's wide text; empty for text that is not UTF-8.
-std::wstring Breit(const std::string& text) {
-    if (text.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                      static_cast<int>(text.size()), nullptr, 0);
-    if (n <= 0)
-        return {};
-    std::wstring breit(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                        breit.data(), n);
-    return breit;
-}
-
-std::string Utf8(const wchar_t* text, std::size_t laenge) {
-    if (laenge == 0)
-        return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(laenge), nullptr, 0,
-                                      nullptr, nullptr);
-    if (n <= 0)
-        return {};
-    std::string schmal(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(laenge), schmal.data(), n, nullptr,
-                        nullptr);
-    return schmal;
+bool IstUtf8(std::string_view text) {
+    return text.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+                                               static_cast<int>(text.size()), nullptr, 0) > 0;
 }
 
 // The system's text for an error code, in UTF-8 whatever the code page.
@@ -61,7 +40,7 @@ std::string Systemgrund(DWORD code) {
     const DWORD laenge = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string grund = laenge > 0 ? Utf8(text, laenge) : std::string();
+    std::string grund = laenge > 0 ? Utf8({text, laenge}) : std::string();
     if (text != nullptr)
         LocalFree(text);
     while (!grund.empty() && (grund.back() == '\n' || grund.back() == '\r' || grund.back() == ' ' ||
@@ -244,15 +223,14 @@ public:
             return nullptr;
         SECURITY_ATTRIBUTES attribute{sizeof attribute, schutz.get(), FALSE};
         for (int versuch = 0; versuch < 16; ++versuch) {
-            const std::wstring name = Breit(NeuerTempname(zielname));
-            const std::wstring pfad = BreiterPfad + name;
+            std::string name = NeuerTempname(zielname);
+            const std::wstring pfad = BreiterPfad + Breit(name);
             HANDLE h = CreateFileW(pfad.c_str(), GENERIC_WRITE, 0, &attribute, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
             if (h != INVALID_HANDLE_VALUE) {
-                std::string schmal = Utf8(name.data(), name.size());
-                Offen.push_back(schmal);
+                Offen.push_back(name);
                 MerkeTempdatei(pfad);
-                return std::make_unique<WindowsTempdatei>(h, std::move(schmal));
+                return std::make_unique<WindowsTempdatei>(h, std::move(name));
             }
             if (GetLastError() != ERROR_FILE_EXISTS) {
                 grund = LetzterGrund();
@@ -343,11 +321,6 @@ private:
     std::vector<std::string> Offen;
 };
 
-bool IstLaufwerk(std::string_view p) {
-    const auto c = static_cast<unsigned char>(p.size() >= 2 ? p[0] : 0);
-    return p.size() >= 2 && p[1] == ':' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
-}
-
 class WindowsDateisystem final : public Dateisystem {
 public:
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const std::string& systempfad,
@@ -357,18 +330,18 @@ public:
         std::string name = systempfad;
         while (!name.empty() && (name.back() == '\\' || name.back() == '/'))
             name.pop_back();
-        const bool wurzel = name.empty() || (name.size() == 2 && IstLaufwerk(name));
+        const bool wurzel = name.empty() || (name.size() == 2 && BeginntMitLaufwerk(name));
         fehler.Pfad = wurzel ? systempfad : name;
         // The system would read the name only up to a NUL and use another folder.
         if (systempfad.find('\0') != std::string::npos) {
             fehler.Grund = "the path contains a NUL character";
             return nullptr;
         }
-        const std::wstring breit = Breit(wurzel ? systempfad : name);
-        if (breit.empty()) {
+        if (!IstUtf8(systempfad)) {
             fehler.Grund = "the path is not valid UTF-8 text";
             return nullptr;
         }
+        const std::wstring breit = Breit(wurzel ? systempfad : name);
         if (!wurzel) {
             const Sicherheitsbeschreibung schutz =
                 NurFuerDenBenutzer(Schutzart::Ordner, fehler.Grund);
@@ -410,6 +383,29 @@ public:
 };
 
 } // namespace
+
+std::wstring Breit(std::string_view utf8) {
+    if (utf8.empty())
+        return {};
+    const int laenge = static_cast<int>(utf8.size());
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), laenge, nullptr, 0);
+    std::wstring breit(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), laenge, breit.data(), n);
+    return breit;
+}
+
+std::string Utf8(std::wstring_view breit) {
+    if (breit.empty())
+        return {};
+    const int laenge = static_cast<int>(breit.size());
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, breit.data(), laenge, nullptr, 0, nullptr, nullptr);
+    std::string schmal(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, breit.data(), laenge, schmal.data(), n, nullptr, nullptr);
+    return schmal;
+}
 
 Dateisystem& Systemdateisystem() {
     static WindowsDateisystem system;
