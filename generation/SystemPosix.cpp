@@ -444,7 +444,7 @@ void* HoleNullspeicher(std::size_t bytes) {
     if (speicher == MAP_FAILED)
         throw std::bad_alloc();
     // Only a wish: without huge pages the table works the same, more slowly.
-    ::madvise(speicher, bytes, MADV_HUGEPAGE);
+    EmpfehleGrosseSeiten(speicher, bytes);
     return speicher;
 }
 

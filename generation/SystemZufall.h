@@ -10,9 +10,9 @@ namespace tanlisten {
 
 // Random numbers from a cryptographically secure generator: OpenSSL's
 // RAND_bytes, seeded from the system, on POSIX systems; the system's own
-// BCryptGenRandom on Windows. Read in large blocks: one system call per number would
-// cost more than the whole rest of a large run. Bounded numbers by rejection, so every value is
-// equally likely.
+// BCryptGenRandom on Windows. Read in large blocks: one system call per
+// number would cost more than the whole rest of a large run. Bounded
+// numbers by rejection, so every value is equally likely.
 class SystemZufall final : public Zufallsquelle {
 public:
     SystemZufall();

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <array>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -31,26 +32,14 @@ int Pixel(int twips, UINT dpi) {
     return MulDiv(twips, static_cast<int>(dpi), 1440);
 }
 
-enum class Schriftgroesse { Grund, Titel, Knopf, Status };
+enum class Schriftgroesse : std::size_t { Grund, Titel, Knopf, Status };
 
-// Font sizes in quarter points: 9.75, 18, 12 and 13.5 points.
-int Viertelpunkte(Schriftgroesse groesse) {
-    switch (groesse) {
-    case Schriftgroesse::Grund:
-        return 39;
-    case Schriftgroesse::Titel:
-        return 72;
-    case Schriftgroesse::Knopf:
-        return 48;
-    case Schriftgroesse::Status:
-        return 54;
-    }
-    return 39;
-}
+// Font sizes in quarter points, by Schriftgroesse: 9.75, 18, 12 and 13.5 points.
+constexpr std::array<int, 4> Viertelpunkte{39, 72, 48, 54};
 
 // Windows finds the typeface itself, or its substitute.
-Gdiobjekt<HFONT> NeueSchrift(Schriftgroesse groesse, UINT dpi) {
-    const int hoehe = MulDiv(Viertelpunkte(groesse), static_cast<int>(dpi), 4 * 72);
+Gdiobjekt<HFONT> NeueSchrift(int viertelpunkte, UINT dpi) {
+    const int hoehe = MulDiv(viertelpunkte, static_cast<int>(dpi), 4 * 72);
     return Gdiobjekt<HFONT>(CreateFontW(
         -hoehe, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
@@ -166,37 +155,23 @@ void Hauptframe::ErzeugeSteuerelemente() {
 
 void Hauptframe::Ordne(UINT dpi) {
     Dpi = dpi != 0 ? dpi : 96;
-    Gdiobjekt<HFONT> grund = NeueSchrift(Schriftgroesse::Grund, Dpi);
-    Gdiobjekt<HFONT> titel = NeueSchrift(Schriftgroesse::Titel, Dpi);
-    Gdiobjekt<HFONT> knopf = NeueSchrift(Schriftgroesse::Knopf, Dpi);
-    Gdiobjekt<HFONT> status = NeueSchrift(Schriftgroesse::Status, Dpi);
-    const auto schrift = [&](Schriftgroesse groesse) {
-        switch (groesse) {
-        case Schriftgroesse::Titel:
-            return titel.Get();
-        case Schriftgroesse::Knopf:
-            return knopf.Get();
-        case Schriftgroesse::Status:
-            return status.Get();
-        case Schriftgroesse::Grund:
-            break;
-        }
-        return grund.Get();
-    };
+    decltype(Schriften) schriften;
+    static_assert(std::tuple_size_v<decltype(Schriften)> == Viertelpunkte.size());
+    for (std::size_t i = 0; i < schriften.size(); ++i)
+        schriften[i] = NeueSchrift(Viertelpunkte[i], Dpi);
 
     for (int i = 0; i < AnzahlSteuerelemente; ++i) {
         const Bauplan& plan = Bauplaene[i];
         SetWindowPos(Elemente[i], nullptr, Pixel(plan.Links, Dpi), Pixel(plan.Oben, Dpi),
                      Pixel(plan.Breite, Dpi), Pixel(plan.Hoehe, Dpi),
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(Elemente[i], WM_SETFONT, reinterpret_cast<WPARAM>(schrift(plan.Schrift)),
-                     FALSE);
+        SendMessageW(
+            Elemente[i], WM_SETFONT,
+            reinterpret_cast<WPARAM>(schriften[static_cast<std::size_t>(plan.Schrift)].Get()),
+            FALSE);
     }
     // The old fonts go only now that no control uses them.
-    Grundschrift = std::move(grund);
-    Titelschrift = std::move(titel);
-    Knopfschrift = std::move(knopf);
-    Statusschrift = std::move(status);
+    Schriften = std::move(schriften);
 
     const int breite = Pixel(BreiteTwips, Dpi);
     const int hoehe = Pixel(HoeheTwips, Dpi);

@@ -86,10 +86,8 @@ private:
     HWND LetzterFokus = nullptr;
 
     Gdiobjekt<HBRUSH> Hintergrund;
-    Gdiobjekt<HFONT> Grundschrift;
-    Gdiobjekt<HFONT> Titelschrift;
-    Gdiobjekt<HFONT> Knopfschrift;
-    Gdiobjekt<HFONT> Statusschrift;
+    // One font per size: base, title, button, status line.
+    std::array<Gdiobjekt<HFONT>, 4> Schriften;
     UINT Dpi = 96;
 
     Laufzustand Zustand;
