@@ -33,9 +33,8 @@ Statuszeile::Statuszeile(HWND eltern, int kennung, COLORREF hintergrund)
                               modul, this);
 }
 
-void Statuszeile::Setze(std::wstring_view text) const {
-    const std::wstring mitEnde(text);
-    SetWindowTextW(Fenster, mitEnde.c_str());
+void Statuszeile::Setze(const std::wstring& text) const {
+    SetWindowTextW(Fenster, text.c_str());
     // Invalidated without erasing; painted before the call returns.
     RedrawWindow(Fenster, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
 }

@@ -2,7 +2,7 @@
 
 #include "Gdiobjekt.h"
 
-#include <string_view>
+#include <string>
 
 namespace tanlisten {
 
@@ -20,7 +20,7 @@ public:
     HWND Handle() const { return Fenster; }
 
     // Sets the text and paints it at once, outside the message loop.
-    void Setze(std::wstring_view text) const;
+    void Setze(const std::wstring& text) const;
 
 private:
     static LRESULT CALLBACK Fensterprozedur(HWND fenster, UINT nachricht, WPARAM w, LPARAM l);
