@@ -3,7 +3,8 @@
 #include "Abbruchschutz.h"
 #include "Ausgabepfad.h"
 #include "Dateisystem.h"
-#include "Nullspeicher.h"
+#include "Geheimspeicher.h"
+#include "Meldungstexte.h"
 #include "SystemZufall.h"
 #include "Tempname.h"
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -27,11 +29,15 @@
 #include <utility>
 #include <vector>
 
+#include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +52,33 @@ std::string Systemgrund(int fehlernummer) {
 std::string LetzterGrund() {
     return Systemgrund(errno);
 }
+
+// An open file descriptor, closed when the object goes.
+class Deskriptor {
+public:
+    Deskriptor() = default;
+    explicit Deskriptor(int fd) : Fd(fd) {}
+    ~Deskriptor() {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    Deskriptor(Deskriptor&& anderer) noexcept : Fd(std::exchange(anderer.Fd, -1)) {}
+    Deskriptor& operator=(Deskriptor&& anderer) noexcept {
+        if (this != &anderer) {
+            if (Fd >= 0)
+                ::close(Fd);
+            Fd = std::exchange(anderer.Fd, -1);
+        }
+        return *this;
+    }
+
+    int Get() const { return Fd; }
+    bool Offen() const { return Fd >= 0; }
+    int Loese() { return std::exchange(Fd, -1); }
+
+private:
+    int Fd = -1;
+};
 
 // ---- Temporary files known to the interrupt handler ----
 //
@@ -165,7 +198,7 @@ public:
                 return LetzterGrund();
             }
             if (n == 0)
-                return std::string("nothing could be written");
+                return std::string(NichtsGeschrieben);
             bytes = bytes.subspan(static_cast<std::size_t>(n));
         }
         return std::nullopt;
@@ -193,18 +226,15 @@ private:
 
 class PosixAusgabeordner final : public Ausgabeordner {
 public:
-    PosixAusgabeordner(std::string pfad, int deskriptor)
-        : OrdnerPfad(std::move(pfad)), Deskriptor(deskriptor) {}
+    PosixAusgabeordner(std::string pfad, Deskriptor ordner, const struct stat& info)
+        : OrdnerPfad(std::move(pfad)), Ordner(std::move(ordner)), Info(info) {}
 
-    // Whatever temporary file is left goes with the folder.
+    // Whatever the run left in the folder goes with it.
     ~PosixAusgabeordner() override {
-        for (const auto& [name, platz] : Offen) {
-            ::unlinkat(Deskriptor, name.c_str(), 0);
-            VergissTempdatei(platz);
-        }
+        while (!Dateien.empty())
+            Entferne(Dateien.back().Tempname);
         if (Gesperrt)
             Entsperre();
-        ::close(Deskriptor);
     }
     PosixAusgabeordner(const PosixAusgabeordner&) = delete;
     PosixAusgabeordner& operator=(const PosixAusgabeordner&) = delete;
@@ -216,10 +246,10 @@ public:
         for (int versuch = 0; versuch < 16; ++versuch) {
             std::string name = NeuerTempname(zielname);
             // Exclusive, never through a link, readable by the owner only.
-            const int fd = ::openat(Deskriptor, name.c_str(),
+            const int fd = ::openat(Ordner.Get(), name.c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0) {
-                Offen.emplace_back(name, MerkeTempdatei(Deskriptor, name));
+                Dateien.push_back({name, MerkeTempdatei(Ordner.Get(), name), {}, -1});
                 return std::make_unique<PosixTempdatei>(fd, std::move(name));
             }
             if (errno != EEXIST) {
@@ -227,26 +257,25 @@ public:
                 return nullptr;
             }
         }
-        grund = "no free temporary file name";
+        grund = KeinTempname;
         return nullptr;
     }
 
     Fehlergrund SynchronisiereDatei(const std::string& tempname) override {
         // Syncing through a new descriptor waits for the same file's data;
         // a write-back error nobody has seen yet is reported to it.
-        const int fd = ::openat(Deskriptor, tempname.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
+        const Deskriptor datei(
+            ::openat(Ordner.Get(), tempname.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!datei.Offen())
             return LetzterGrund();
-        Fehlergrund grund;
-        if (::fdatasync(fd) != 0)
-            grund = LetzterGrund();
-        ::close(fd);
-        return grund;
+        if (::fdatasync(datei.Get()) != 0)
+            return LetzterGrund();
+        return std::nullopt;
     }
 
     Fehlergrund Sperre() override {
         const auto ende = std::chrono::steady_clock::now() + Sperrwartezeit;
-        while (::flock(Deskriptor, LOCK_EX | LOCK_NB) != 0) {
+        while (::flock(Ordner.Get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR)
                 continue;
             if (errno != EWOULDBLOCK)
@@ -264,51 +293,145 @@ public:
         if (!Gesperrt)
             return;
         Gesperrt = false;
-        ::flock(Deskriptor, LOCK_UN);
+        ::flock(Ordner.Get(), LOCK_UN);
         EndeUmbenennen();
     }
 
     Fehlergrund PruefeZiel(const std::string& zielname) override {
         struct stat info {};
-        if (::fstatat(Deskriptor, zielname.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(info.st_mode))
+        if (::fstatat(Ordner.Get(), zielname.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? std::nullopt : Fehlergrund(LetzterGrund());
+        if (S_ISDIR(info.st_mode))
             return Systemgrund(EISDIR);
+        // In a sticky folder only the file's owner, the folder's owner and
+        // root may rename over a file (as /tmp keeps users apart).
+        const uid_t ich = ::geteuid();
+        if ((Info.st_mode & S_ISVTX) != 0 && ich != 0 && info.st_uid != ich && Info.st_uid != ich)
+            return Systemgrund(EPERM) + " (" + FremdeDatei + std::to_string(info.st_uid) + ")";
         return std::nullopt;
     }
 
     Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) override {
-        if (::renameat(Deskriptor, tempname.c_str(), Deskriptor, zielname.c_str()) != 0)
-            return LetzterGrund();
-        Vergiss(tempname);
+        Laufdatei* datei = Finde(tempname);
+        if (datei == nullptr)
+            return Systemgrund(ENOENT);
+        const int d = Ordner.Get();
+        // The old file swaps places with the new one and waits under the
+        // temporary name until the list is whole; with no old file, the new
+        // one takes the name only if nobody has taken it meanwhile.
+        for (int versuch = 0; versuch < 2; ++versuch) {
+            if (::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_EXCHANGE) == 0) {
+                datei->Altname = tempname;
+                datei->Ersetzt = true;
+                return std::nullopt;
+            }
+            if (errno == EINVAL)
+                return ErsetzeOhneTausch(*datei, zielname);
+            if (errno != ENOENT)
+                return LetzterGrund();
+            if (::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_NOREPLACE) == 0) {
+                datei->Altname.clear();
+                datei->Ersetzt = true;
+                return std::nullopt;
+            }
+            if (errno != EEXIST)
+                return LetzterGrund();
+        }
+        return Systemgrund(EEXIST);
+    }
+
+    Fehlergrund NimmZurueck(const std::string& tempname, const std::string& zielname) override {
+        Laufdatei* datei = Finde(tempname);
+        if (datei == nullptr || !datei->Ersetzt)
+            return std::nullopt;
+        const int d = Ordner.Get();
+        if (datei->Altname == tempname) {
+            if (::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_EXCHANGE) != 0)
+                return LetzterGrund();
+        } else {
+            if (::renameat(d, zielname.c_str(), d, tempname.c_str()) != 0)
+                return LetzterGrund();
+            if (!datei->Altname.empty() &&
+                ::renameat(d, datei->Altname.c_str(), d, zielname.c_str()) != 0)
+                return LetzterGrund();
+            datei->Altname.clear();
+        }
+        datei->Ersetzt = false;
         return std::nullopt;
     }
 
     void Entferne(const std::string& tempname) override {
-        ::unlinkat(Deskriptor, tempname.c_str(), 0);
-        Vergiss(tempname);
+        const auto it = std::find_if(Dateien.begin(), Dateien.end(), [&](const Laufdatei& datei) {
+            return datei.Tempname == tempname;
+        });
+        if (it == Dateien.end())
+            return;
+        ::unlinkat(Ordner.Get(), it->Tempname.c_str(), 0);
+        if (!it->Altname.empty() && it->Altname != it->Tempname)
+            ::unlinkat(Ordner.Get(), it->Altname.c_str(), 0);
+        VergissTempdatei(it->Platz);
+        VergissTempdatei(it->AltPlatz);
+        Dateien.erase(it);
     }
 
     Fehlergrund Synchronisiere() override {
-        if (::fsync(Deskriptor) != 0)
+        if (::fsync(Ordner.Get()) != 0)
             return LetzterGrund();
         return std::nullopt;
     }
 
 private:
-    void Vergiss(const std::string& tempname) {
-        const auto it = std::find_if(Offen.begin(), Offen.end(),
-                                     [&](const auto& offen) { return offen.first == tempname; });
-        if (it != Offen.end()) {
-            VergissTempdatei(it->second);
-            Offen.erase(it);
+    // A file of the run that is still in the folder under a name of its own.
+    struct Laufdatei {
+        std::string Tempname;
+        int Platz; // its slot for the interrupt handler
+        // After Ersetze: where the old file waits (the temporary name itself
+        // after an exchange), empty when there was none.
+        std::string Altname;
+        int AltPlatz;
+        bool Ersetzt = false;
+    };
+
+    Laufdatei* Finde(const std::string& tempname) {
+        const auto it = std::find_if(Dateien.begin(), Dateien.end(), [&](const Laufdatei& datei) {
+            return datei.Tempname == tempname;
+        });
+        return it == Dateien.end() ? nullptr : &*it;
+    }
+
+    // For file systems that cannot exchange two names (NFS, FUSE, older
+    // FAT): the old file moves aside under a name of its own first, then
+    // the new one takes its place. Between the two the target is missing.
+    Fehlergrund ErsetzeOhneTausch(Laufdatei& datei, const std::string& zielname) {
+        const int d = Ordner.Get();
+        std::string altname = NeuerTempname(zielname);
+        const int platz = MerkeTempdatei(d, altname);
+        if (::renameat(d, zielname.c_str(), d, altname.c_str()) != 0) {
+            const int fehler = errno;
+            VergissTempdatei(platz);
+            if (fehler != ENOENT)
+                return Systemgrund(fehler);
+            altname.clear();
         }
+        if (::renameat(d, datei.Tempname.c_str(), d, zielname.c_str()) != 0) {
+            const std::string grund = LetzterGrund();
+            if (!altname.empty()) {
+                ::renameat(d, altname.c_str(), d, zielname.c_str());
+                VergissTempdatei(platz);
+            }
+            return grund;
+        }
+        datei.Altname = std::move(altname);
+        datei.AltPlatz = datei.Altname.empty() ? -1 : platz;
+        datei.Ersetzt = true;
+        return std::nullopt;
     }
 
     std::string OrdnerPfad;
-    int Deskriptor;
+    Deskriptor Ordner;
+    struct stat Info;
     bool Gesperrt = false;
-    // Temporary files not yet renamed or removed, with their handler slot.
-    std::vector<std::pair<std::string, int>> Offen;
+    std::vector<Laufdatei> Dateien;
 };
 
 // Why a folder must not take the run's files, if it must not: one that
@@ -325,21 +448,162 @@ Fehlergrund Unsicher(const struct stat& info) {
     return std::nullopt;
 }
 
-// Makes a new folder's own entry durable.
-Fehlergrund SynchronisiereElternordner(const std::string& name) {
-    const auto trenner = name.find_last_of('/');
-    const std::string eltern = trenner == std::string::npos ? "."
-                               : trenner == 0               ? "/"
-                                                            : name.substr(0, trenner);
-    const int fd = ::open(eltern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+// Puts a folder's entries on the disk; d may be opened with O_PATH.
+Fehlergrund SynchronisiereOrdner(int d) {
+    const Deskriptor ordner(::openat(d, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!ordner.Offen() || ::fsync(ordner.Get()) != 0)
         return LetzterGrund();
-    Fehlergrund grund;
-    if (::fsync(fd) != 0)
-        grund = LetzterGrund();
-    ::close(fd);
-    return grund;
+    return std::nullopt;
 }
+
+// Whether a folder holds no entries but "." and "..".
+bool IstLeer(int d) {
+    const int lesen = ::openat(d, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lesen < 0)
+        return false;
+    DIR* eintraege = ::fdopendir(lesen);
+    if (eintraege == nullptr) {
+        ::close(lesen);
+        return false;
+    }
+    bool leer = true;
+    while (const dirent* eintrag = ::readdir(eintraege)) {
+        if (std::strcmp(eintrag->d_name, ".") != 0 && std::strcmp(eintrag->d_name, "..") != 0) {
+            leer = false;
+            break;
+        }
+    }
+    ::closedir(eintraege);
+    return leer;
+}
+
+// The output folder found component by component, as the system would
+// resolve its path, with two differences: a symbolic link is followed only
+// when the user or root owns it (a link planted by another user cannot send
+// the run into a folder of the user's choosing), and the last level of the
+// path is created when missing and then opened without following a link.
+class Ordnersuche {
+public:
+    // On success Ordner is the folder (an O_PATH descriptor); otherwise
+    // Grund says why.
+    Deskriptor Ordner;
+    bool Angelegt = false;
+    std::string Grund;
+
+    explicit Ordnersuche(const std::string& pfad) {
+        Deskriptor hier = Beginn(pfad);
+        std::deque<Glied> rest = Glieder(pfad, true);
+        int links = 0;
+        while (hier.Offen() && !rest.empty()) {
+            const Glied glied = std::move(rest.front());
+            rest.pop_front();
+            if (glied.Name == ".")
+                continue;
+            const bool letztes = glied.Eigen && rest.empty();
+            if (letztes && glied.Name != ".." && !LegeAn(hier, glied.Name))
+                return;
+            Deskriptor naechstes(
+                ::openat(hier.Get(), glied.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            struct stat info {};
+            if (!naechstes.Offen() || ::fstat(naechstes.Get(), &info) != 0) {
+                Grund = LetzterGrund();
+                return;
+            }
+            if (S_ISDIR(info.st_mode)) {
+                hier = std::move(naechstes);
+                continue;
+            }
+            if (!S_ISLNK(info.st_mode)) {
+                Grund = Systemgrund(ENOTDIR);
+                return;
+            }
+            if (Angelegt && letztes) {
+                Grund = NeuerOrdnerErsetzt;
+                return;
+            }
+            if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+                Grund = FremderLink + std::to_string(info.st_uid) + ")";
+                return;
+            }
+            if (++links > 40) {
+                Grund = Systemgrund(ELOOP);
+                return;
+            }
+            const std::string ziel = Linkziel(naechstes.Get(), info);
+            if (ziel.empty()) {
+                Grund = LetzterGrund();
+                return;
+            }
+            const std::deque<Glied> davor = Glieder(ziel, false);
+            rest.insert(rest.begin(), davor.begin(), davor.end());
+            if (ziel.front() == '/')
+                hier = Beginn(ziel);
+        }
+        if (!hier.Offen()) {
+            if (Grund.empty())
+                Grund = LetzterGrund();
+            return;
+        }
+        // A folder made just now is taken only if it is still the empty one
+        // this run made, not one swapped in for it.
+        if (Angelegt && !IstLeer(hier.Get())) {
+            Grund = NeuerOrdnerErsetzt;
+            return;
+        }
+        Ordner = std::move(hier);
+    }
+
+    // Where the folder that was created is listed, to sync its entry.
+    Deskriptor Eltern;
+
+private:
+    struct Glied {
+        std::string Name;
+        bool Eigen; // from the path itself, not from a link's target
+    };
+
+    static Deskriptor Beginn(const std::string& pfad) {
+        return Deskriptor(::open(!pfad.empty() && pfad.front() == '/' ? "/" : ".",
+                                 O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+
+    static std::deque<Glied> Glieder(std::string_view pfad, bool eigen) {
+        std::deque<Glied> glieder;
+        while (!pfad.empty()) {
+            const auto trenner = pfad.find('/');
+            if (trenner != 0)
+                glieder.push_back({std::string(pfad.substr(0, trenner)), eigen});
+            if (trenner == std::string_view::npos)
+                break;
+            pfad.remove_prefix(trenner + 1);
+        }
+        return glieder;
+    }
+
+    static std::string Linkziel(int link, const struct stat& info) {
+        std::string ziel(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1,
+                         '\0');
+        const ssize_t n = ::readlinkat(link, "", ziel.data(), ziel.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= ziel.size())
+            return {};
+        ziel.resize(static_cast<std::size_t>(n));
+        return ziel;
+    }
+
+    // Creates the last level; false (with Grund) when it can be neither
+    // created nor found.
+    bool LegeAn(const Deskriptor& hier, const std::string& name) {
+        if (::mkdirat(hier.Get(), name.c_str(), 0700) == 0) {
+            Angelegt = true;
+            Eltern = Deskriptor(::fcntl(hier.Get(), F_DUPFD_CLOEXEC, 0));
+            return true;
+        }
+        if (errno == EEXIST)
+            return true;
+        Grund = LetzterGrund();
+        return false;
+    }
+};
 
 class PosixDateisystem final : public Dateisystem {
 public:
@@ -352,35 +616,42 @@ public:
         fehler.Pfad = name;
         // The system would read the name only up to a NUL and use another folder.
         if (systempfad.find('\0') != std::string::npos) {
-            fehler.Grund = "the path contains a NUL character";
+            fehler.Grund = NulImPfad;
             return nullptr;
         }
-        const bool angelegt = ::mkdir(name.c_str(), 0700) == 0;
-        if (!angelegt && errno != EEXIST) {
-            fehler.Grund = LetzterGrund();
+        Ordnersuche suche(name);
+        if (!suche.Ordner.Offen()) {
+            fehler.Grund = std::move(suche.Grund);
             return nullptr;
         }
-        const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            fehler.Grund = LetzterGrund();
-            return nullptr;
-        }
-        auto ordner = std::make_unique<PosixAusgabeordner>(systempfad, fd);
+        Deskriptor ordner(::openat(suche.Ordner.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat info {};
         Fehlergrund grund;
-        if (::fstat(fd, &info) != 0)
+        if (!ordner.Offen() || ::fstat(ordner.Get(), &info) != 0)
             grund = LetzterGrund();
         else
             grund = Unsicher(info);
-        if (!grund && angelegt)
-            grund = SynchronisiereElternordner(name);
+        // A new folder's own entry goes to the disk before any file in it.
+        if (!grund && suche.Angelegt)
+            grund = SynchronisiereOrdner(suche.Eltern.Get());
         if (grund) {
             fehler.Grund = std::move(*grund);
             return nullptr;
         }
-        return ordner;
+        return std::make_unique<PosixAusgabeordner>(systempfad, std::move(ordner), info);
     }
 };
+
+// Asks the system to back memory that is about to be filled with huge
+// pages, where it can; a wish only, nothing changes where it cannot.
+void EmpfehleGrosseSeiten(void* speicher, std::size_t bytes) noexcept {
+    // madvise wants whole pages: only those wholly inside the block.
+    const auto seite = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto anfang = (reinterpret_cast<std::uintptr_t>(speicher) + seite - 1) / seite * seite;
+    const auto ende = (reinterpret_cast<std::uintptr_t>(speicher) + bytes) / seite * seite;
+    if (ende > anfang)
+        ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
+}
 
 std::string Heimverzeichnis() {
     std::string heim;
@@ -438,35 +709,64 @@ void SystemZufallsbytes(void* ziel, std::size_t laenge) {
     }
 }
 
-void* HoleNullspeicher(std::size_t bytes) {
+void* HoleGeheimspeicher(std::size_t bytes) {
+    if (bytes == 0)
+        bytes = 1;
     void* speicher =
         ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (speicher == MAP_FAILED)
         throw std::bad_alloc();
+    ::madvise(speicher, bytes, MADV_DONTDUMP);
     // Only a wish: without huge pages the table works the same, more slowly.
     EmpfehleGrosseSeiten(speicher, bytes);
     return speicher;
 }
 
-void GibNullspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
-    if (speicher != nullptr)
-        ::munmap(speicher, bytes);
+void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
+    if (speicher == nullptr)
+        return;
+    if (bytes == 0)
+        bytes = 1;
+    // Pages never touched hold nothing; wiping them would only fill them
+    // (the table of a small 9-digit run is 107 MiB, nearly all untouched).
+    const auto seite = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    auto* anfang = static_cast<unsigned char*>(speicher);
+    const std::size_t seiten = (bytes + seite - 1) / seite;
+    std::array<unsigned char, 4096> belegt{};
+    for (std::size_t erste = 0; erste < seiten; erste += belegt.size()) {
+        const std::size_t anzahl = std::min(belegt.size(), seiten - erste);
+        unsigned char* stueck = anfang + erste * seite;
+        const std::size_t laenge = std::min(anzahl * seite, bytes - erste * seite);
+        if (::mincore(stueck, laenge, belegt.data()) != 0) {
+            LoescheSicher(stueck, laenge);
+            continue;
+        }
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            if ((belegt[i] & 1) != 0)
+                LoescheSicher(stueck + i * seite, std::min(seite, laenge - i * seite));
+        }
+    }
+    ::munmap(speicher, bytes);
 }
 
-void EmpfehleGrosseSeiten(void* speicher, std::size_t bytes) noexcept {
-    // madvise wants whole pages: only those wholly inside the block.
-    const auto seite = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto anfang = (reinterpret_cast<std::uintptr_t>(speicher) + seite - 1) / seite * seite;
-    const auto ende = (reinterpret_cast<std::uintptr_t>(speicher) + bytes) / seite * seite;
-    if (ende > anfang)
-        ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
+void LoescheSicher(void* speicher, std::size_t bytes) noexcept {
+    ::explicit_bzero(speicher, bytes);
+}
+
+void SchuetzeVorSpeicherabbild() noexcept {
+    // No core file, and not dumpable at all: that also covers a core
+    // handler that ignores the limit, and keeps other processes of the user
+    // from reading the memory (ptrace, /proc/<pid>/mem).
+    const struct rlimit keinAbbild { 0, 0 };
+    ::setrlimit(RLIMIT_CORE, &keinAbbild);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 void SchuetzeVorAbbruch() {
     struct sigaction abbruch {};
     abbruch.sa_handler = &Abbruch;
     sigemptyset(&abbruch.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         // A signal the caller ignores (nohup) stays ignored.
         struct sigaction bisher {};
         if (::sigaction(signal, nullptr, &bisher) == 0 && bisher.sa_handler == SIG_IGN)

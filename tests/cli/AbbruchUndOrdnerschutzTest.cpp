@@ -230,8 +230,9 @@ TEST_F(Konsolenprogramm, GibtEineZuLangeSperreAufUndErsetztNichts) {
 
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(ergebnis.Meldungen, Fehler + "tanlisten-cli: " + ordner_.string() +
-                                      ": another run is replacing its files in this folder; "
-                                      "gave up waiting after 10 s\n");
+                                      ": another process holds the lock of this folder "
+                                      "(another run replacing its files?); gave up waiting "
+                                      "after 10 s\n");
     EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
     EXPECT_EQ(Ordnerinhalt(ordner_), vorher);
 }
