@@ -6,7 +6,7 @@ set -euo pipefail
 declare -A gruppe=(
     [base]="cmake g++ make pkg-config libgtest-dev libgmock-dev libssl-dev"
     [window]="qt6-base-dev libgl-dev fonts-liberation"
-    [cli]="libcli11-dev time"
+    [cli]="libcli11-dev time strace"
     [package]="dpkg-dev file"
     [shot]="xvfb imagemagick x11-utils xdotool"
     [windows]="g++-mingw-w64-x86-64-posix wine64"

@@ -83,7 +83,8 @@ TEST_P(Abbruch, EndetMitDemSignalUndLaesstDieFruehereListe) {
 INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Abbruch,
                          ::testing::Values(Abbruchfall{"SIGINT", SIGINT},
                                            Abbruchfall{"SIGTERM", SIGTERM},
-                                           Abbruchfall{"SIGHUP", SIGHUP}),
+                                           Abbruchfall{"SIGHUP", SIGHUP},
+                                           Abbruchfall{"SIGQUIT", SIGQUIT}),
                          [](const auto& info) { return info.param.Name; });
 
 // --- A folder that someone else could change is refused. ---

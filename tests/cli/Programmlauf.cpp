@@ -55,9 +55,21 @@ std::vector<char*> Zeiger(std::vector<std::string>& worte) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) {
         sigaction(signal, &standard, nullptr);
     }
+    for (const int signal : lauf.IgnorierteSignale) {
+        ::signal(signal, SIG_IGN);
+    }
     sigset_t keine;
     sigemptyset(&keine);
     sigprocmask(SIG_SETMASK, &keine, nullptr);
+    if (lauf.Kernabbild) {
+        const rlimit grenze{RLIM_INFINITY, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_CORE, &grenze) != 0) {
+            _exit(126);
+        }
+    }
+    if (!lauf.Arbeitsordner.empty() && chdir(lauf.Arbeitsordner.c_str()) != 0) {
+        _exit(126);
+    }
     if (lauf.Dateigrenze) {
         const rlimit grenze{static_cast<rlim_t>(*lauf.Dateigrenze),
                             static_cast<rlim_t>(*lauf.Dateigrenze)};
@@ -72,7 +84,8 @@ std::vector<char*> Zeiger(std::vector<std::string>& worte) {
             _exit(126);
         }
     }
-    execve(argv[0], argv, envp);
+    // A program in front is looked up in PATH.
+    execvpe(argv[0], argv, envp);
     _exit(127);
 }
 
@@ -116,7 +129,8 @@ void LiesBisEnde(std::array<int, 2> fds, std::array<std::string*, 2> ziele,
 } // namespace
 
 Programmergebnis Programmlauf::Fuehreaus() const {
-    std::vector<std::string> worte{Programm.string()};
+    std::vector<std::string> worte = Vorprogramm;
+    worte.push_back(Programm.string());
     worte.insert(worte.end(), Argumente.begin(), Argumente.end());
     const std::vector<char*> argv = Zeiger(worte);
     std::vector<std::string> umgebung = Umgebung(Heim);

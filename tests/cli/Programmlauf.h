@@ -24,11 +24,20 @@ struct Programmergebnis {
 struct Programmlauf {
     std::filesystem::path Programm;
     std::vector<std::string> Argumente;
+    // A program that starts it, with its arguments in front of Programm
+    // (strace, setpriv); empty: Programm is started itself.
+    std::vector<std::string> Vorprogramm;
     std::filesystem::path Heim;
     // A file size limit in bytes (ulimit -f) for the program.
     std::optional<long> Dateigrenze;
     // A limit of the address space in bytes (ulimit -v) for the program.
     std::optional<long> Speichergrenze;
+    // Signals the program inherits as ignored (as from nohup).
+    std::vector<int> IgnorierteSignale;
+    // Lets the system write a core file (ulimit -c unlimited), into Arbeitsordner.
+    bool Kernabbild = false;
+    // The working folder of the program; empty: the caller's.
+    std::filesystem::path Arbeitsordner;
     bool AmTerminal = false;
     // Called about every 10 ms while the program runs, with its process id
     // and what stderr (or the terminal) showed so far: to send it a signal

@@ -1,0 +1,442 @@
+// tanlisten-cli traced and disturbed at the system calls that make a list
+// whole and durable: the order of the calls, renames and syncs that fail
+// on purpose (strace's fault injection), another user's file in a shared
+// sticky folder, symbolic links of other users, an interrupt in the middle
+// of the renames, and a crash that must leave no core file.
+#include "Konsolentest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tanlisten {
+namespace {
+
+using ::testing::ContainsRegex;
+using ::testing::IsEmpty;
+
+bool HatStrace() {
+    return std::system("strace -V >/dev/null 2>&1") == 0;
+}
+
+// One traced system call: its name and the whole line strace wrote.
+struct Aufruf {
+    std::string Name;
+    std::string Zeile;
+};
+
+std::vector<Aufruf> LiesProtokoll(const fs::path& protokoll) {
+    std::vector<Aufruf> aufrufe;
+    const std::regex aufruf(R"(^(?:\d+ +)?([a-z0-9_]+)\()");
+    for (const std::string& zeile : Zeilen(LiesDatei(protokoll))) {
+        std::smatch treffer;
+        if (std::regex_search(zeile, treffer, aufruf)) {
+            aufrufe.push_back({treffer[1], zeile});
+        }
+    }
+    return aufrufe;
+}
+
+// The index of the first call from `ab` on whose line matches; -1 if none.
+long Finde(const std::vector<Aufruf>& aufrufe, const std::string& muster, long ab = 0) {
+    const std::regex re(muster);
+    for (auto i = static_cast<std::size_t>(ab); i < aufrufe.size(); ++i) {
+        if (std::regex_search(aufrufe[i].Zeile, re)) {
+            return static_cast<long>(i);
+        }
+    }
+    return -1;
+}
+
+long FindeLetzten(const std::vector<Aufruf>& aufrufe, const std::string& muster) {
+    const std::regex re(muster);
+    for (auto i = static_cast<long>(aufrufe.size()) - 1; i >= 0; --i) {
+        if (std::regex_search(aufrufe[static_cast<std::size_t>(i)].Zeile, re)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string Protokollauszug(const std::vector<Aufruf>& aufrufe) {
+    std::string text;
+    for (const Aufruf& aufruf : aufrufe) {
+        text += aufruf.Zeile + "\n";
+    }
+    return text;
+}
+
+class Systemaufrufe : public Konsolenprogramm {
+protected:
+    void SetUp() override {
+        if (!HatStrace()) {
+            GTEST_SKIP() << "strace is missing (Debian package strace)";
+        }
+        Konsolenprogramm::SetUp();
+        protokoll_ = wurzel_ / "strace.log";
+    }
+
+    // tanlisten-cli under strace: every descriptor shown with its path (-y).
+    Programmergebnis Verfolgt(std::vector<std::string> argumente,
+                              std::vector<std::string> strace = {}) const {
+        Programmlauf lauf = Lauf(std::move(argumente));
+        lauf.Vorprogramm = {"strace", "-f", "-qq", "-y", "-o", protokoll_.string()};
+        lauf.Vorprogramm.insert(lauf.Vorprogramm.end(), strace.begin(), strace.end());
+        return lauf.Fuehreaus();
+    }
+
+    fs::path protokoll_;
+};
+
+// The calls that make a list durable and whole, in their order: a new
+// folder's entry synced in its parent, every temporary file created
+// exclusively and written, then all of them synced, only then the lock,
+// the renames, and the folder synced before the lock goes.
+TEST_F(Systemaufrufe, InDerReihenfolgeDieEineListeGanzUndDauerhaftMacht) {
+    const std::string o = ordner_.string();
+    const std::string tempdatei = o + "/(TANSet0[12]|TAN_Alle)\\.TAN\\.tmp-[0-9a-f]{12}";
+    const std::vector<std::string> argumente = {"--sets", "2", "--tans", "10", "--dir", o};
+    const std::vector<std::string> spur = {
+        "-e", "trace=mkdir,mkdirat,openat,write,fdatasync,fsync,flock,rename,renameat,renameat2"};
+
+    for (const bool ersterLauf : {true, false}) {
+        SCOPED_TRACE(ersterLauf ? "into a new folder" : "over the list of the run before");
+        const Programmergebnis ergebnis = Verfolgt(argumente, spur);
+        ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+        const auto aufrufe = LiesProtokoll(protokoll_);
+        const std::string auszug = Protokollauszug(aufrufe);
+
+        // Three files: each created exclusively, readable by the owner only.
+        std::vector<long> angelegt;
+        const std::string anlegen = "openat\\(.*\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT";
+        for (long i = Finde(aufrufe, anlegen); i >= 0; i = Finde(aufrufe, anlegen, i + 1)) {
+            EXPECT_THAT(aufrufe[i].Zeile, ContainsRegex("O_CREAT\\|O_EXCL"));
+            EXPECT_THAT(aufrufe[i].Zeile, ContainsRegex("0600\\) = [0-9]"));
+            angelegt.push_back(i);
+        }
+        ASSERT_EQ(angelegt.size(), 3u) << auszug;
+
+        if (ersterLauf) {
+            const long mkdir = Finde(aufrufe, "mkdirat?\\(.*\"out\", 0700\\) = 0");
+            const long elternSync = Finde(aufrufe, "fsync\\([0-9]+<" + wurzel_.string() + ">\\)");
+            ASSERT_GE(mkdir, 0) << auszug;
+            EXPECT_GT(elternSync, mkdir) << "the new folder's entry is not synced\n" << auszug;
+            EXPECT_LT(elternSync, angelegt.front()) << auszug;
+        }
+
+        const long letztesSchreiben = FindeLetzten(aufrufe, "write\\([0-9]+<" + tempdatei + ">");
+        const long ersterSync = Finde(aufrufe, "fdatasync\\([0-9]+<" + tempdatei + ">\\) = 0");
+        const long sperre = Finde(aufrufe, "flock\\([0-9]+<" + o + ">, LOCK_EX");
+        const long ersteUmbenennung = Finde(aufrufe, "rename");
+        const long letzteUmbenennung = FindeLetzten(aufrufe, "rename");
+        const long ordnerSync = FindeLetzten(aufrufe, "fsync\\([0-9]+<" + o + ">\\) = 0");
+        const long entsperrt = FindeLetzten(aufrufe, "flock\\([0-9]+<" + o + ">, LOCK_UN");
+
+        EXPECT_EQ(std::count_if(aufrufe.begin(), aufrufe.end(),
+                                [&](const Aufruf& a) {
+                                    return a.Name == "fdatasync" &&
+                                           std::regex_search(a.Zeile, std::regex(tempdatei));
+                                }),
+                  3)
+            << "every file synced\n"
+            << auszug;
+        EXPECT_GT(ersterSync, letztesSchreiben) << auszug;
+        EXPECT_GT(sperre, FindeLetzten(aufrufe, "fdatasync")) << auszug;
+        EXPECT_GT(ersteUmbenennung, sperre) << auszug;
+        EXPECT_GT(ordnerSync, letzteUmbenennung) << "the renames are not synced\n" << auszug;
+        EXPECT_GT(entsperrt, ordnerSync) << auszug;
+        // Over an old list the old file swaps places with the new one, so
+        // that it can be put back; a new name is taken only if still free.
+        const long ersteErsetzung = Finde(aufrufe, "rename.* = 0$");
+        ASSERT_GE(ersteErsetzung, 0) << auszug;
+        EXPECT_THAT(aufrufe[static_cast<std::size_t>(ersteErsetzung)].Zeile,
+                    ContainsRegex(ersterLauf ? "RENAME_NOREPLACE" : "RENAME_EXCHANGE"))
+            << auszug;
+        PruefeDateien(ordner_, 2, 10, 6);
+        EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+    }
+}
+
+// --- A call that fails on purpose: the earlier list stays whole. ---
+
+struct Eingriffsfall {
+    std::string Name;
+    std::vector<std::string> Strace; // strace's -e inject options
+    int Status;
+    std::string Meldung; // a line of stderr it must show (a regex)
+    bool NeueListe;      // the new list is in place afterwards (else the old one)
+};
+
+void PrintTo(const Eingriffsfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class Eingriff : public Systemaufrufe, public ::testing::WithParamInterface<Eingriffsfall> {};
+
+TEST_P(Eingriff, DieListeIstGanzDieNeueOderGanzDieAlte) {
+    const std::string o = ordner_.string();
+    ASSERT_EQ(Starte({"--sets", "4", "--tans", "10", "--dir", o}).Status, 0);
+    const auto vorher = Ordnerinhalt(ordner_);
+
+    const Programmergebnis ergebnis =
+        Verfolgt({"--sets", "4", "--tans", "10", "--digits", "7", "--dir", o}, GetParam().Strace);
+
+    EXPECT_EQ(ergebnis.Status, GetParam().Status) << ergebnis.Meldungen;
+    EXPECT_THAT(ergebnis.Meldungen, ContainsRegex(GetParam().Meldung));
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+    if (GetParam().NeueListe) {
+        PruefeDateien(ordner_, 4, 10, 7);
+    } else {
+        EXPECT_TRUE(Ordnerinhalt(ordner_) == vorher) << "the list of the run before was changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, Eingriff,
+    ::testing::Values(
+        // The third file fails to go in place: the two before it go back.
+        Eingriffsfall{"DritteUmbenennung",
+                      {"-e", "inject=renameat2:error=EIO:when=3"},
+                      1,
+                      "TANSet03.TAN: Input/output error",
+                      false},
+        Eingriffsfall{"LetzteUmbenennung",
+                      {"-e", "inject=renameat2:error=EIO:when=5"},
+                      1,
+                      "TAN_Alle.TAN: Input/output error",
+                      false},
+        // A file system that cannot exchange two names (NFS, FUSE): the old
+        // file moves aside first; the list goes in place all the same...
+        Eingriffsfall{"OhneTausch", {"-e", "inject=renameat2:error=EINVAL"}, 0, "Fertig", true},
+        // ... or, when a rename fails there, back as it was.
+        Eingriffsfall{"OhneTauschZweiteUmbenennung",
+                      {"-e", "inject=renameat2:error=EINVAL", "-e",
+                       "inject=renameat:error=EIO:when=4"},
+                      1,
+                      "TANSet02.TAN: Input/output error",
+                      false},
+        // The folder's sync fails after every rename: the new list is in
+        // place, and the run says so instead of claiming nothing changed.
+        Eingriffsfall{"OrdnerSync",
+                      {"-e", "inject=fsync:error=EIO"},
+                      1,
+                      "out: the new list is in place, but not confirmed on the disk: "
+                      "Input/output error",
+                      true}),
+    [](const auto& info) { return info.param.Name; });
+
+// --- Other users: a stranger's file in a shared sticky folder, links. ---
+
+constexpr uid_t Ich = 4243;
+constexpr uid_t Fremder = 4242;
+
+void SchreibeFremdeDatei(const fs::path& pfad) {
+    std::ofstream(pfad) << "fremd\r\n";
+    ASSERT_EQ(::chown(pfad.c_str(), Fremder, Fremder), 0);
+}
+
+class AndereBenutzer : public Konsolenprogramm {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "files of other users need root to be made";
+        }
+        Konsolenprogramm::SetUp();
+        // The runs as uid 4243 must reach their folders and HOME.
+        fs::permissions(wurzel_, fs::perms::owner_all | fs::perms::group_exec |
+                                     fs::perms::others_exec);
+        ASSERT_EQ(::chown(heim_.c_str(), Ich, Ich), 0);
+    }
+
+    Programmergebnis StarteAlsIch(std::vector<std::string> argumente) const {
+        Programmlauf lauf = Lauf(std::move(argumente));
+        lauf.Vorprogramm = {"setpriv",
+                            "--reuid=" + std::to_string(Ich),
+                            "--regid=" + std::to_string(Ich),
+                            "--clear-groups",
+                            "--"};
+        return lauf.Fuehreaus();
+    }
+};
+
+TEST_F(AndereBenutzer, EineFremdeDateiImGeteiltenOrdnerErsetztNichts) {
+    // Shared like /tmp: everyone may create files, nobody may replace another's.
+    const fs::path geteilt = wurzel_ / "geteilt";
+    fs::create_directory(geteilt);
+    fs::permissions(geteilt, fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_EQ(StarteAlsIch({"--sets", "4", "--tans", "10", "--dir", geteilt.string()}).Status, 0);
+    // The stranger puts a file where the next, larger run wants its fifth set.
+    SchreibeFremdeDatei(geteilt / "TANSet05.TAN");
+    const auto vorher = Ordnerinhalt(geteilt);
+
+    const Programmergebnis ergebnis =
+        StarteAlsIch({"--sets", "5", "--tans", "10", "--dir", geteilt.string()});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(ergebnis.Meldungen,
+              Fehler + "tanlisten-cli: " + (geteilt / "TANSet05.TAN").string() +
+                  ": Operation not permitted (the file belongs to another user, uid 4242)\n");
+    EXPECT_TRUE(Ordnerinhalt(geteilt) == vorher) << "the list of the run before was changed";
+    EXPECT_THAT(Tempdateien(geteilt), IsEmpty());
+}
+
+struct Linkfall {
+    std::string Name;
+    bool Zwischenstufe; // the link stands for a folder on the way, not the last one
+    uid_t Besitzer;
+    bool Gefolgt;
+};
+
+void PrintTo(const Linkfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class Links : public AndereBenutzer, public ::testing::WithParamInterface<Linkfall> {};
+
+// A link planted by another user must not send the run into a folder of
+// the user's that the link names; a link of the user or of root is fine.
+TEST_P(Links, WerdenNurGefolgtWennSieDemBenutzerOderRootGehoeren) {
+    const Linkfall& fall = GetParam();
+    const fs::path bank = wurzel_ / "bank";
+    fs::create_directories(bank / "TAN");
+    for (const fs::path& p : {bank, bank / "TAN"}) {
+        fs::permissions(p, fs::perms::owner_all);
+        ASSERT_EQ(::chown(p.c_str(), Ich, Ich), 0);
+    }
+    const fs::path link = wurzel_ / "link";
+    fs::create_directory_symlink(fall.Zwischenstufe ? bank : bank / "TAN", link);
+    ASSERT_EQ(::lchown(link.c_str(), fall.Besitzer, fall.Besitzer), 0);
+    const fs::path ziel = fall.Zwischenstufe ? link / "TAN" : link;
+
+    const Programmergebnis ergebnis =
+        StarteAlsIch({"--sets", "1", "--tans", "10", "--dir", ziel.string()});
+
+    if (fall.Gefolgt) {
+        EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+        PruefeDateien(bank / "TAN", 1, 10, 6);
+        return;
+    }
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(ergebnis.Meldungen,
+              Fehler + "tanlisten-cli: " + ziel.string() +
+                  ": refused: the path leads through a symbolic link of another user (uid " +
+                  std::to_string(fall.Besitzer) + ")\n");
+    EXPECT_TRUE(fs::is_empty(bank / "TAN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Links,
+                         ::testing::Values(Linkfall{"EigenerLink", false, Ich, true},
+                                           Linkfall{"LinkVonRoot", false, 0, true},
+                                           Linkfall{"FremderLink", false, Fremder, false},
+                                           Linkfall{"FremderLinkAufDemWeg", true, Fremder, false},
+                                           Linkfall{"EigenerLinkAufDemWeg", true, Ich, true}),
+                         [](const auto& info) { return info.param.Name; });
+
+// --- Signals in the middle of the renames, ignored ones, and crashes. ---
+
+// The traced program itself (strace's child).
+int KindVon(int prozess) {
+    std::ifstream kinder("/proc/" + std::to_string(prozess) + "/task/" +
+                         std::to_string(prozess) + "/children");
+    int kind = -1;
+    kinder >> kind;
+    return kind;
+}
+
+// Every rename takes 50 ms; the interrupt comes after the first of six. It
+// waits until the last file is in place: the new list is whole.
+TEST_F(Systemaufrufe, EinAbbruchWaehrendDerUmbenennungenWartetBisAlleErsetztSind) {
+    const std::string o = ordner_.string();
+    ASSERT_EQ(Starte({"--sets", "5", "--tans", "10", "--dir", o}).Status, 0);
+
+    Programmlauf lauf = Lauf({"--sets", "5", "--tans", "10", "--digits", "7", "--dir", o});
+    lauf.Vorprogramm = {"strace",       "-f", "-qq", "-o", protokoll_.string(), "-e",
+                        "trace=renameat2", "-e", "inject=renameat2:delay_exit=50000"};
+    bool gesendet = false;
+    lauf.Beobachter = [&](int prozess, const std::string&) {
+        if (gesendet || LiesDatei(protokoll_).find("renameat2(") == std::string::npos) {
+            return;
+        }
+        if (const int kind = KindVon(prozess); kind > 0) {
+            gesendet = ::kill(kind, SIGTERM) == 0;
+        }
+    };
+
+    lauf.Fuehreaus();
+
+    ASSERT_TRUE(gesendet);
+    EXPECT_EQ(LiesProtokoll(protokoll_).size(), 6u) << LiesDatei(protokoll_);
+    EXPECT_THAT(LiesDatei(protokoll_), ContainsRegex("SIGTERM"));
+    PruefeDateien(ordner_, 5, 10, 7);
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+}
+
+// Started with SIGTERM ignored (nohup, a service manager): the program
+// leaves it ignored, and a SIGTERM does not end the run.
+TEST_F(Konsolenprogramm, EinIgnoriertesSignalBleibtIgnoriert) {
+    Programmlauf lauf =
+        Lauf({"--sets", "99", "--tans", "99999", "--digits", "8", "--dir", ordner_.string()});
+    lauf.IgnorierteSignale = {SIGTERM, SIGHUP};
+    lauf.AmTerminal = true;
+    const auto alleBytes = 99U * 99999U * 10U;
+    int gesendet = 0;
+    lauf.Beobachter = [&](int prozess, const std::string& bild) {
+        if (gesendet < 2 && (bild.find("Erzeuge TAN") != std::string::npos ||
+                             bild.find("Schreibe Set") != std::string::npos)) {
+            ::kill(prozess, gesendet++ == 0 ? SIGTERM : SIGHUP);
+        }
+    };
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(gesendet, 2);
+    EXPECT_EQ(ergebnis.Status, 0) << "signal " << ergebnis.Signal;
+    EXPECT_EQ(fs::file_size(ordner_ / "TAN_Alle.TAN"), alleBytes);
+}
+
+bool KernabbildWirdAlsDateiGeschrieben() {
+    std::ifstream muster("/proc/sys/kernel/core_pattern");
+    std::string zeile;
+    std::getline(muster, zeile);
+    return !zeile.empty() && zeile.front() != '|' && zeile.front() != '/';
+}
+
+// A crash in the middle of the draw: the system would write the program's
+// memory, and with it the TANs, into a core file. It must write none.
+TEST_F(Konsolenprogramm, EinAbsturzHinterlaesstKeinKernabbild) {
+    if (!KernabbildWirdAlsDateiGeschrieben()) {
+        GTEST_SKIP() << "core files do not go to the working folder here (core_pattern)";
+    }
+    const fs::path arbeit = wurzel_ / "arbeit";
+    fs::create_directory(arbeit);
+    Programmlauf lauf =
+        Lauf({"--sets", "99", "--tans", "99999", "--digits", "8", "--dir", ordner_.string()});
+    lauf.Kernabbild = true;
+    lauf.Arbeitsordner = arbeit;
+    lauf.AmTerminal = true;
+    bool gesendet = false;
+    lauf.Beobachter = [&](int prozess, const std::string& bild) {
+        if (!gesendet && bild.find("Erzeuge TAN") != std::string::npos) {
+            gesendet = ::kill(prozess, SIGSEGV) == 0;
+        }
+    };
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    ASSERT_TRUE(gesendet);
+    EXPECT_EQ(ergebnis.Signal, SIGSEGV);
+    EXPECT_TRUE(fs::is_empty(arbeit)) << "a core file was written";
+}
+
+} // namespace
+} // namespace tanlisten
