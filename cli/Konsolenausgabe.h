@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Terminaltext.h"
+
 #include <string_view>
 
 namespace tanlisten {
@@ -12,6 +14,9 @@ public:
 
     // Whether a person watches it: a terminal or console, not a file or pipe.
     virtual bool IstTerminal() const = 0;
+
+    // How the terminal reads the bytes, for quoting texts from outside.
+    virtual Zeichensatz Satz() const = 0;
 
     // Writes UTF-8 text at once, nothing held back.
     virtual void Schreibe(std::string_view text) = 0;

@@ -1,7 +1,12 @@
-// stderr on a POSIX system: bytes as they are, the terminal reads UTF-8.
+// stderr on a POSIX system: bytes as they are, read by the terminal in the
+// character set of the user's locale.
 #include "Konsolenausgabe.h"
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include <langinfo.h>
 
 #include <unistd.h>
 
@@ -11,7 +16,16 @@ namespace {
 
 class PosixFehlerausgabe final : public Konsolenausgabe {
 public:
+    PosixFehlerausgabe() {
+        std::setlocale(LC_CTYPE, "");
+        ZeichenVonUtf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+    }
+
     bool IstTerminal() const override { return ::isatty(STDERR_FILENO) == 1; }
+
+    Zeichensatz Satz() const override {
+        return ZeichenVonUtf8 ? Zeichensatz::Utf8 : Zeichensatz::Achtbit;
+    }
 
     void Schreibe(std::string_view text) override {
         while (!text.empty()) {
@@ -23,6 +37,9 @@ public:
             text.remove_prefix(static_cast<std::size_t>(n));
         }
     }
+
+private:
+    bool ZeichenVonUtf8 = false;
 };
 
 } // namespace

@@ -22,6 +22,9 @@ public:
 
     bool IstTerminal() const override { return Konsole; }
 
+    // A console takes UTF-16 and a file or pipe gets UTF-8.
+    Zeichensatz Satz() const override { return Zeichensatz::Utf8; }
+
     void Schreibe(std::string_view text) override {
         if (text.empty() || Handle == nullptr || Handle == INVALID_HANDLE_VALUE)
             return;

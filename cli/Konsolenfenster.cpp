@@ -56,11 +56,11 @@ int Konsolenfenster::Abschluss(const Laufergebnis& ergebnis) {
     std::string zeilen(ergebnis.Statustext());
     zeilen += '\n';
     if (ergebnis.Art == Laufergebnis::Ausgang::NichtMoeglich) {
-        zeilen += "tanlisten-cli: " + Terminaltext(ergebnis.Grund) + '\n';
+        zeilen += "tanlisten-cli: " + Terminaltext(ergebnis.Grund, Meldungen.Satz()) + '\n';
     }
     for (const Schreibfehler& fehler : ergebnis.Fehlerliste) {
-        zeilen += "tanlisten-cli: " + Terminaltext(fehler.Pfad) + ": " +
-                  Terminaltext(fehler.Grund) + '\n';
+        zeilen += "tanlisten-cli: " + Terminaltext(fehler.Pfad, Meldungen.Satz()) + ": " +
+                  Terminaltext(fehler.Grund, Meldungen.Satz()) + '\n';
     }
     Schreibe(zeilen);
     return ergebnis.Erfolgreich() ? 0 : 1;
@@ -75,9 +75,9 @@ void Konsolenfenster::MeldeKorrekturen() {
         Korrigiert.at(i) = false;
         bericht += Feldnamen.at(i);
         bericht += ": ";
-        bericht += Terminaltext(Getippt.at(i));
+        bericht += Terminaltext(Getippt.at(i), Meldungen.Satz());
         bericht += " -> ";
-        bericht += Terminaltext(Texte.at(i));
+        bericht += Terminaltext(Texte.at(i), Meldungen.Satz());
         bericht += '\n';
     }
     if (!bericht.empty()) {

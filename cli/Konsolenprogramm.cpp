@@ -66,7 +66,7 @@ int Konsolenprogramm(int argc, const char* const* argv) {
         const int status = app.exit(fehler, std::cout, meldung);
         std::istringstream zeilen(meldung.str());
         for (std::string zeile; std::getline(zeilen, zeile);)
-            Fehlerausgabe().Schreibe(Terminaltext(zeile) + '\n');
+            Fehlerausgabe().Schreibe(Terminaltext(zeile, Fehlerausgabe().Satz()) + '\n');
         return status == 0 ? AusgangAllesGeschrieben : AusgangAufruffehler;
     }
 

@@ -1,5 +1,6 @@
 #include "Programmlauf.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -24,15 +25,22 @@ namespace {
     throw std::system_error(errno, std::generic_category(), was);
 }
 
-// The caller's environment with HOME replaced.
-std::vector<std::string> Umgebung(const std::filesystem::path& heim) {
+// The caller's environment with HOME and the given variables replaced.
+std::vector<std::string> Laufumgebung(const std::filesystem::path& heim,
+                                      const std::vector<std::string>& dazu) {
+    std::vector<std::string> neu = dazu;
+    neu.push_back("HOME=" + heim.string());
     std::vector<std::string> umgebung;
     for (char** eintrag = environ; *eintrag != nullptr; ++eintrag) {
-        if (std::string_view(*eintrag).rfind("HOME=", 0) != 0) {
-            umgebung.emplace_back(*eintrag);
+        const std::string_view alt(*eintrag);
+        const bool ersetzt = std::any_of(neu.begin(), neu.end(), [&](const std::string& n) {
+            return alt.substr(0, alt.find('=') + 1) == n.substr(0, n.find('=') + 1);
+        });
+        if (!ersetzt) {
+            umgebung.emplace_back(alt);
         }
     }
-    umgebung.push_back("HOME=" + heim.string());
+    umgebung.insert(umgebung.end(), neu.begin(), neu.end());
     return umgebung;
 }
 
@@ -133,7 +141,7 @@ Programmergebnis Programmlauf::Fuehreaus() const {
     worte.push_back(Programm.string());
     worte.insert(worte.end(), Argumente.begin(), Argumente.end());
     const std::vector<char*> argv = Zeiger(worte);
-    std::vector<std::string> umgebung = Umgebung(Heim);
+    std::vector<std::string> umgebung = Laufumgebung(Heim, Umgebung);
     const std::vector<char*> envp = Zeiger(umgebung);
 
     Programmergebnis ergebnis;

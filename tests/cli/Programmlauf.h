@@ -28,6 +28,8 @@ struct Programmlauf {
     // (strace, setpriv); empty: Programm is started itself.
     std::vector<std::string> Vorprogramm;
     std::filesystem::path Heim;
+    // Further variables ("LC_ALL=C.UTF-8"), over the caller's.
+    std::vector<std::string> Umgebung;
     // A file size limit in bytes (ulimit -f) for the program.
     std::optional<long> Dateigrenze;
     // A limit of the address space in bytes (ulimit -v) for the program.

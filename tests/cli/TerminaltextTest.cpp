@@ -16,6 +16,7 @@ struct Quotefall {
     std::string Name;
     std::string Text;
     std::string Gezeigt; // as a GNU tool would quote it for a shell
+    Zeichensatz Satz = Zeichensatz::Utf8;
 };
 
 // Test names in the output show the case's name, not its bytes.
@@ -28,6 +29,12 @@ bool IstSteuerzeichen(char c) {
     return b < 0x20 || b == 0x7f;
 }
 
+// C0, DEL, and the bytes an 8-bit terminal takes as C1 controls.
+bool IstAchtbitSteuerzeichen(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return IstSteuerzeichen(c) || (b >= 0x80 && b <= 0x9f);
+}
+
 // Without control characters a text stays as it is, quotes and all.
 const Quotefall Unveraendert[] = {
     {"Leer", "", ""},
@@ -38,6 +45,13 @@ const Quotefall Unveraendert[] = {
      "berweisungen-\xe2\x82\xac",
      "\xc3\x9c"
      "berweisungen-\xe2\x82\xac"},
+    // Latin-1 letters above 0x9F are no controls in an 8-bit character set.
+    {"Latin1Achtbit",
+     "Gr\xfc\xdf"
+     "e",
+     "Gr\xfc\xdf"
+     "e",
+     Zeichensatz::Achtbit},
 };
 
 // With control characters: the parts around them quoted, they as $'...'.
@@ -51,12 +65,31 @@ const Quotefall Gequotet[] = {
     {"BenannteEscapes", "\a\b\t\n\v\f\r", "$'\\a\\b\\t\\n\\v\\f\\r'"},
     {"OhneNamenOktal", "a\x01z\x1f", "'a'$'\\001''z'$'\\037'"},
     {"UmlautVorUmbruch", "\xc3\x9c\n", "'\xc3\x9c'$'\\n'"},
+    // C1 controls: U+009B (CSI) and U+0085 (NEL) in UTF-8, escaped byte by byte.
+    {"C1CsiUtf8",
+     "a\xc2\x9b"
+     "31m",
+     "'a'$'\\302\\233''31m'"},
+    {"C1NelUtf8", "\xc2\x85", "$'\\302\\205'"},
+    // A byte that is no UTF-8 at all: an 8-bit terminal would take it as CSI.
+    {"KeinUtf8",
+     "a\x9b"
+     "31m",
+     "'a'$'\\233''31m'"},
+    {"AbgebrochenesUtf8", "\xe2\x82", "$'\\342\\202'"},
+    // In an 8-bit character set the bytes 0x80 to 0x9F are the C1 controls,
+    // also where they are part of a UTF-8 character ("\u20ac" is E2 82 AC).
+    {"C1CsiAchtbit",
+     "a\x9b"
+     "31m",
+     "'a'$'\\233''31m'", Zeichensatz::Achtbit},
+    {"EuroAchtbit", "\xe2\x82\xac", "'\xe2'$'\\202''\xac'", Zeichensatz::Achtbit},
 };
 
 class TerminaltextTest : public ::testing::TestWithParam<Quotefall> {};
 
 TEST_P(TerminaltextTest, QuotetWieGnuToolsDieShellEs) {
-    EXPECT_EQ(Terminaltext(GetParam().Text), GetParam().Gezeigt);
+    EXPECT_EQ(Terminaltext(GetParam().Text, GetParam().Satz), GetParam().Gezeigt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Unveraendert, TerminaltextTest, ::testing::ValuesIn(Unveraendert),
@@ -70,7 +103,7 @@ class GequoteterTerminaltext : public ::testing::TestWithParam<Quotefall> {};
 TEST_P(GequoteterTerminaltext, DieShellLiestDenOriginaltextZurueck) {
     Programmlauf lauf;
     lauf.Programm = "/bin/bash";
-    lauf.Argumente = {"-c", "printf %s " + Terminaltext(GetParam().Text)};
+    lauf.Argumente = {"-c", "printf %s " + Terminaltext(GetParam().Text, GetParam().Satz)};
     lauf.Heim = fs::temp_directory_path();
 
     const Programmergebnis ergebnis = lauf.Fuehreaus();
@@ -87,8 +120,10 @@ TEST(Terminaltext, LaesstKeinSteuerzeichenDurch) {
     for (int b = 0; b < 256; ++b) {
         alle += static_cast<char>(b);
     }
-    EXPECT_THAT(Terminaltext(alle),
-                ::testing::Each(::testing::Not(::testing::Truly(IstSteuerzeichen))));
+    for (const Zeichensatz satz : {Zeichensatz::Utf8, Zeichensatz::Achtbit}) {
+        EXPECT_THAT(Terminaltext(alle, satz),
+                    ::testing::Each(::testing::Not(::testing::Truly(IstAchtbitSteuerzeichen))));
+    }
 }
 
 // --- The same through tanlisten-cli: a folder name that would move the
@@ -113,6 +148,27 @@ TEST_F(Konsolenprogramm, EinFeindlicherOrdnernameErscheintEscaptAufStderr) {
                         '\n', '\r', ::testing::Not(::testing::Truly(IstSteuerzeichen)))))
             << ergebnis.Meldungen;
         EXPECT_EQ(ergebnis.Meldungen.find('\x1b'), std::string::npos);
+    }
+}
+
+// A C1 control (CSI, U+009B) in a folder name: escaped whether the terminal
+// reads UTF-8 or one byte a character, never passed on raw.
+TEST_F(Konsolenprogramm, EinC1SteuerzeichenErscheintInJederSpracheEscapt) {
+    std::ofstream(wurzel_ / "datei") << "keine Ordner hier\n";
+    const fs::path ordner = wurzel_ / "datei" /
+                            "a\xc2\x9b"
+                            "2J";
+    const std::string davor = "tanlisten-cli: '" + (wurzel_ / "datei").string() + "/a";
+
+    for (const auto& [sprache, gezeigt] : {std::pair{"C.UTF-8", davor + "'$'\\302\\233''2J': "},
+                                           std::pair{"C", davor + "\xc2'$'\\233''2J': "}}) {
+        Programmlauf lauf = Lauf({"--tans", "5", "--dir", ordner.string()});
+        lauf.Umgebung = {std::string("LC_ALL=") + sprache};
+        const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+        EXPECT_EQ(ergebnis.Status, 1) << sprache;
+        EXPECT_THAT(ergebnis.Meldungen, ::testing::HasSubstr(gezeigt)) << sprache;
+        EXPECT_EQ(ergebnis.Meldungen.find('\x9b'), std::string::npos) << sprache;
     }
 }
 
