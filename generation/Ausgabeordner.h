@@ -19,7 +19,7 @@ inline constexpr std::chrono::seconds Sperrwartezeit{10};
 //
 // Putting the list in place goes: Sperre, PruefeZiel for every target,
 // Ersetze one after the other, Synchronisiere, Entferne every temporary
-// name, Entsperre. When an Ersetze fails, NimmZurueck undoes the ones before
+// name (the old files), Entsperre. When an Ersetze fails, NimmZurueck undoes the ones before
 // it, last first, and the folder holds the list of the run before.
 class Ausgabeordner {
 public:

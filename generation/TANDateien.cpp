@@ -134,8 +134,9 @@ void EntferneAlle(Ausgabeordner& ordner, const Neudateien& neu) {
 // Puts every temporary file in place under the folder's lock, all of them or
 // none: a target that cannot be replaced is found before the first rename
 // where the system tells, and when a rename fails all the same, the files
-// replaced before it are put back. Then the old files go and the folder is
-// synced.
+// replaced before it are put back. The folder is synced right after the
+// renames, so that the time in which a power cut could leave a mixed list
+// is as short as the renames themselves; then the old files go.
 void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schreibfehler>& fehler) {
     if (Fehlergrund grund = ordner.Sperre()) {
         fehler.push_back({Ordnername(ordner), std::move(*grund)});
@@ -161,12 +162,11 @@ void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schre
             if (Fehlergrund grund = ordner.NimmZurueck(tempname, zielname))
                 fehler.push_back({ordner.Pfad() + zielname, NichtZurueckgesetzt + *grund});
         }
+    } else if (Fehlergrund grund = ordner.Synchronisiere()) {
+        fehler.push_back({Ordnername(ordner), NichtBestaetigt + *grund});
     }
+    // The old files go only once the new list is on the disk.
     EntferneAlle(ordner, neu);
-    if (fehler.empty()) {
-        if (Fehlergrund grund = ordner.Synchronisiere())
-            fehler.push_back({Ordnername(ordner), NichtBestaetigt + *grund});
-    }
     ordner.Entsperre();
 }
 
