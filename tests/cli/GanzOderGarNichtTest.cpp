@@ -411,7 +411,7 @@ bool KernabbildWirdAlsDateiGeschrieben() {
     return !zeile.empty() && zeile.front() != '|' && zeile.front() != '/';
 }
 
-// A crash in the middle of the draw: the system would write the program's
+// A crash (an abort) in the middle of the draw: the system would write the program's
 // memory, and with it the TANs, into a core file. It must write none.
 TEST_F(Konsolenprogramm, EinAbsturzHinterlaesstKeinKernabbild) {
     if (!KernabbildWirdAlsDateiGeschrieben()) {
@@ -427,14 +427,14 @@ TEST_F(Konsolenprogramm, EinAbsturzHinterlaesstKeinKernabbild) {
     bool gesendet = false;
     lauf.Beobachter = [&](int prozess, const std::string& bild) {
         if (!gesendet && bild.find("Erzeuge TAN") != std::string::npos) {
-            gesendet = ::kill(prozess, SIGSEGV) == 0;
+            gesendet = ::kill(prozess, SIGABRT) == 0;
         }
     };
 
     const Programmergebnis ergebnis = lauf.Fuehreaus();
 
     ASSERT_TRUE(gesendet);
-    EXPECT_EQ(ergebnis.Signal, SIGSEGV);
+    EXPECT_EQ(ergebnis.Signal, SIGABRT);
     EXPECT_TRUE(fs::is_empty(arbeit)) << "a core file was written";
 }
 
