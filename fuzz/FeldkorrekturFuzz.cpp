@@ -170,7 +170,8 @@ void PruefeKorrektur(const std::string (&texte)[3]) {
     fenster.Texte[FuzzFenster::Index(Feld::Verzeichnis)] = "C:\\TAN\\";
     Laufzustand zustand;
 
-    KorrigiereEingaben(fenster, zustand);
+    std::vector<Korrektur> korrekturen;
+    KorrigiereEingaben(fenster, zustand, korrekturen);
 
     const std::string alle = texte[0] + "|" + texte[1] + "|" + texte[2];
     PruefeFeld(fenster, Feld::AnzahlSets, texte[0], zustand.SetAnzahl, 1, 99);

@@ -23,14 +23,18 @@ namespace {
 // (or empty or unreadable) it becomes the lower bound; a text within the
 // bounds stays as typed and is rounded half to even.
 std::int32_t KorrigiereFeld(Fensterschnittstelle& fenster, Feld feld, std::int32_t oben,
-                            std::int32_t unten) {
-    if (const auto wert = LiesFeldzahl(fenster.Feldtext(feld)); wert && *wert > oben)
+                            std::int32_t unten, std::vector<Korrektur>& korrekturen) {
+    const std::string getippt = fenster.Feldtext(feld);
+    if (const auto wert = LiesFeldzahl(getippt); wert && *wert > oben)
         fenster.SetzeFeldtext(feld, std::to_string(oben));
     if (const auto wert = LiesFeldzahl(fenster.Feldtext(feld)); !wert || *wert < unten)
         fenster.SetzeFeldtext(feld, std::to_string(unten));
     // After the two steps the text lies within the bounds; the clamp only
     // guards the conversion against a window that did not take the new text.
-    const double wert = LiesFeldzahl(fenster.Feldtext(feld)).value_or(unten);
+    const std::string text = fenster.Feldtext(feld);
+    if (text != getippt)
+        korrekturen.push_back({feld, getippt, text});
+    const double wert = LiesFeldzahl(text).value_or(unten);
     return static_cast<std::int32_t>(
         std::clamp(RundeHalbGerade(wert), static_cast<double>(unten), static_cast<double>(oben)));
 }
@@ -46,15 +50,16 @@ std::int16_t Stellenzahl(std::int32_t wert) {
 
 } // namespace
 
-void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand) {
-    zustand.SetAnzahl = KorrigiereFeld(fenster, Feld::AnzahlSets, 99, 1);
-    zustand.TANAnzahl = KorrigiereFeld(fenster, Feld::AnzahlTANs, 99999, 1);
+void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand,
+                        std::vector<Korrektur>& korrekturen) {
+    zustand.SetAnzahl = KorrigiereFeld(fenster, Feld::AnzahlSets, 99, 1, korrekturen);
+    zustand.TANAnzahl = KorrigiereFeld(fenster, Feld::AnzahlTANs, 99999, 1, korrekturen);
     zustand.GesamtAnzahl = zustand.SetAnzahl * zustand.TANAnzahl;
     const auto anzahl = static_cast<std::size_t>(zustand.GesamtAnzahl);
     zustand.TANListe.assign(anzahl, 0);
     const std::int16_t mindestStellen = Stellenzahl(zustand.GesamtAnzahl) + 1;
-    zustand.TANStellen =
-        static_cast<std::int16_t>(KorrigiereFeld(fenster, Feld::StellenTANs, 9, mindestStellen));
+    zustand.TANStellen = static_cast<std::int16_t>(
+        KorrigiereFeld(fenster, Feld::StellenTANs, 9, mindestStellen, korrekturen));
 }
 
 Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustand,
@@ -69,7 +74,7 @@ Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustan
     } listeVergessen{zustand.TANListe};
     try {
         fenster.VerbergeStart();
-        KorrigiereEingaben(fenster, zustand);
+        KorrigiereEingaben(fenster, zustand, ergebnis.Korrekturen);
         fenster.ZeichneFenster();
         std::optional<SystemZufall> systemZufall;
         Zufallsquelle& zufall =
@@ -81,9 +86,13 @@ Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustan
         if (!ergebnis.Fehlerliste.empty())
             ergebnis.Art = Laufergebnis::Ausgang::Schreibfehler;
     } catch (const std::bad_alloc&) {
-        ergebnis = {Laufergebnis::Ausgang::NichtMoeglich, {}, KeinSpeicher};
+        ergebnis.Art = Laufergebnis::Ausgang::NichtMoeglich;
+        ergebnis.Fehlerliste.clear();
+        ergebnis.Grund = KeinSpeicher;
     } catch (const std::exception& fehler) {
-        ergebnis = {Laufergebnis::Ausgang::NichtMoeglich, {}, fehler.what()};
+        ergebnis.Art = Laufergebnis::Ausgang::NichtMoeglich;
+        ergebnis.Fehlerliste.clear();
+        ergebnis.Grund = fehler.what();
     }
     status.Schluss(ergebnis.Statustext());
     return ergebnis;

@@ -17,7 +17,9 @@ Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustan
 
 // Steps up to the draw: corrects AnzahlSets, AnzahlTANs and StellenTANs,
 // writes the corrections back and sets SetAnzahl, TANAnzahl, GesamtAnzahl,
-// TANStellen and a TANListe of GesamtAnzahl zeros.
-void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand);
+// TANStellen and a TANListe of GesamtAnzahl zeros. Every field it changes
+// goes to korrekturen at once, so none is lost when a later step throws.
+void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand,
+                        std::vector<Korrektur>& korrekturen);
 
 } // namespace tanlisten

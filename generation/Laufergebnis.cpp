@@ -25,4 +25,33 @@ std::vector<std::string> Laufergebnis::Meldungszeilen() const {
     return zeilen;
 }
 
+std::string Laufergebnis::Beschreibung() const {
+    std::string text;
+    const auto zeile = [&text](std::string_view inhalt) {
+        if (!text.empty())
+            text += '\n';
+        text += inhalt;
+    };
+    for (const Korrektur& korrektur : Korrekturen)
+        zeile(std::string(Feldname(korrektur.Eingabefeld)) + ": " + korrektur.Getippt + " \u2192 " +
+              korrektur.Neu);
+    for (const std::string& meldung : Meldungszeilen())
+        zeile(meldung);
+    return text;
+}
+
+std::string_view Feldname(Feld feld) {
+    switch (feld) {
+    case Feld::AnzahlSets:
+        return "Anzahl der Sets";
+    case Feld::AnzahlTANs:
+        return "TANs je Set";
+    case Feld::StellenTANs:
+        return "Stellen je TAN";
+    case Feld::Verzeichnis:
+        return "Verzeichnis";
+    }
+    return {};
+}
+
 } // namespace tanlisten

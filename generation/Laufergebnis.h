@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fensterschnittstelle.h"
 #include "Schreibfehler.h"
 
 #include <string>
@@ -7,6 +8,15 @@
 #include <vector>
 
 namespace tanlisten {
+
+// A number field the run corrected: what was typed and what it holds now.
+struct Korrektur {
+    Feld Eingabefeld;
+    std::string Getippt;
+    std::string Neu;
+
+    bool operator==(const Korrektur&) const = default;
+};
 
 // How a run ended. The front ends show it; they never work it out from the
 // status text.
@@ -22,6 +32,8 @@ struct Laufergebnis {
     std::vector<Schreibfehler> Fehlerliste;
     // NichtMoeglich: why.
     std::string Grund;
+    // Every field the run corrected, in the order of the fields.
+    std::vector<Korrektur> Korrekturen;
 
     bool Erfolgreich() const { return Art == Ausgang::Fertig; }
 
@@ -31,6 +43,14 @@ struct Laufergebnis {
     // What went wrong, one line each: "<path>: <reason>" per failure, or the
     // reason the run could not be made. Empty after a good run.
     std::vector<std::string> Meldungszeilen() const;
+
+    // All a person should hear besides the final status, in plain text, one
+    // line each: the corrections ("Anzahl der Sets: 150 → 99"), then what
+    // went wrong. For a screen reader, which does not see the fields change.
+    std::string Beschreibung() const;
 };
+
+// A field as a sentence names it: "Anzahl der Sets".
+std::string_view Feldname(Feld feld);
 
 } // namespace tanlisten

@@ -93,7 +93,8 @@ TEST_P(KorrekturTest, KorrigiertFelderUndSetztLaufzustand) {
     AufzeichnendesFenster fenster(fall.Sets, fall.TANs, fall.Stellen, "unbenutzt");
     Laufzustand zustand;
 
-    KorrigiereEingaben(fenster, zustand);
+    std::vector<Korrektur> korrekturen;
+    KorrigiereEingaben(fenster, zustand, korrekturen);
 
     EXPECT_EQ(fenster.Texte[Feld::AnzahlSets], fall.SetsDanach);
     EXPECT_EQ(fenster.Texte[Feld::AnzahlTANs], fall.TANsDanach);
@@ -105,6 +106,17 @@ TEST_P(KorrekturTest, KorrigiertFelderUndSetztLaufzustand) {
     ASSERT_EQ(zustand.TANListe.size(), static_cast<std::size_t>(zustand.GesamtAnzahl));
     EXPECT_TRUE(std::all_of(zustand.TANListe.begin(), zustand.TANListe.end(),
                             [](std::int32_t tan) { return tan == 0; }));
+
+    // Every changed field is reported, with what was typed; no other.
+    std::vector<Korrektur> erwartet;
+    for (const auto& [feld, vorher, nachher] :
+         {std::tuple{Feld::AnzahlSets, fall.Sets, fall.SetsDanach},
+          std::tuple{Feld::AnzahlTANs, fall.TANs, fall.TANsDanach},
+          std::tuple{Feld::StellenTANs, fall.Stellen, fall.StellenDanach}}) {
+        if (vorher != nachher)
+            erwartet.push_back({feld, vorher, nachher});
+    }
+    EXPECT_EQ(korrekturen, erwartet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,7 +168,8 @@ TEST(KorrekturReihenfolge, ObereGrenzeZuerstDannUntereDannDerWert) {
     AufzeichnendesFenster fenster("150", "-3", "", "unbenutzt");
     Laufzustand zustand;
 
-    KorrigiereEingaben(fenster, zustand);
+    std::vector<Korrektur> korrekturen;
+    KorrigiereEingaben(fenster, zustand, korrekturen);
 
     const std::vector<std::string> erwartet = {
         "lies AnzahlSets",  "setze AnzahlSets 99", "lies AnzahlSets",     "lies AnzahlSets",

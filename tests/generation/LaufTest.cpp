@@ -72,6 +72,25 @@ TEST(Generierungslauf, VoreinstellungenEinSetMitHundertSechsstelligenTANs) {
     EXPECT_TRUE(zustand.TANListe.empty());
 }
 
+// What a screen reader says after the final status: the corrected fields
+// with what was typed, then each failure, in plain text.
+TEST(Generierungslauf, BeschreibungNenntKorrekturenUndFehler) {
+    TempVerzeichnis temp;
+    SchreibeDatei(temp.Ort() / "datei", "kein Ordner");
+    const std::string ordner = (temp.Ort() / "datei" / "x").string();
+    AufzeichnendesFenster fenster("150", "100", "3", ordner);
+    Laufzustand zustand;
+
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
+
+    ASSERT_EQ(ergebnis.Fehlerliste.size(), 1u);
+    EXPECT_EQ(ergebnis.Beschreibung(), "Anzahl der Sets: 150 \u2192 99\n"
+                                       "Stellen je TAN: 3 \u2192 5\n" +
+                                           ergebnis.Fehlerliste[0].Pfad + ": " +
+                                           ergebnis.Fehlerliste[0].Grund);
+    EXPECT_EQ(ergebnis.Fehlerliste[0].Pfad.rfind((temp.Ort() / "datei").string(), 0), 0u);
+}
+
 #if !defined(_WIN32)
 TEST(Generierungslauf, LaufwerkImVerzeichnisStehtFuerDenHeimordner) {
     TempVerzeichnis heim;
