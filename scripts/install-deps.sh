@@ -5,7 +5,7 @@ set -euo pipefail
 
 declare -A gruppe=(
     [base]="cmake g++ make pkg-config libgtest-dev libgmock-dev libssl-dev"
-    [window]="qt6-base-dev libgl-dev fonts-liberation"
+    [window]="qt6-base-dev libgl-dev fonts-liberation xvfb dbus-daemon at-spi2-core python3-pyatspi"
     [cli]="libcli11-dev time strace"
     [package]="dpkg-dev file"
     [shot]="xvfb imagemagick x11-utils xdotool"

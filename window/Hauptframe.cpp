@@ -2,6 +2,8 @@
 
 #include "Generierungslauf.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,14 @@ QString AlsQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// To assistive technology the window is a frame, as a main window is (a
+// plain top-level QWidget would be a mere "filler").
+QAccessibleInterface* AlsRahmen(const QString& klasse, QObject* objekt) {
+    if (klasse == QLatin1String(Hauptframe::staticMetaObject.className()) && objekt->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(objekt), QAccessible::Window);
+    return nullptr;
+}
+
 // Rich text, so that paths with '<' or '&' show as they are, one per line.
 QString Fehlertext(const Laufergebnis& ergebnis) {
     const std::vector<std::string> meldungen = ergebnis.Meldungszeilen();
@@ -64,6 +74,8 @@ Hauptframe::Hauptframe(QWidget* parent, Laufumgebung umgebung)
                           Qt::WindowCloseButtonHint),
       Umgebung(umgebung) {
     MeldeSchriftersatz();
+    static const bool rahmen = (QAccessible::installFactory(&AlsRahmen), true);
+    (void)rahmen;
 
     setWindowTitle(QStringLiteral("Riraduvirurivuverirerav"));
     setFixedSize(AusTwips(0, 0, 6855, 4365).size());
@@ -118,6 +130,8 @@ Hauptframe::Hauptframe(QWidget* parent, Laufumgebung umgebung)
     Status->setFont(Schrift(13.5));
     Status->setAlignment(Qt::AlignCenter);
     Status->setAutoFillBackground(true);
+    // Hidden while Start covers it, so that nobody is told of an empty line.
+    Status->hide();
 
     Start = new QPushButton(QStringLiteral("Start"), this);
     Start->setObjectName(QStringLiteral("Start"));
@@ -172,6 +186,10 @@ void Hauptframe::SetzeFeldtext(Feld feld, std::string_view text) {
 
 void Hauptframe::VerbergeStart() {
     Start->hide();
+    // Gone for good: nothing may still offer it to the keyboard.
+    Start->setEnabled(false);
+    Start->setFocusPolicy(Qt::NoFocus);
+    Status->show();
 }
 
 void Hauptframe::SetzeStatus(std::string_view text) {
@@ -189,6 +207,13 @@ void Hauptframe::Start_Click() {
     Gelaufen = true;
     Ergebnis = Generierungslauf(*this, Zustand, Umgebung);
     Status->setToolTip(Fehlertext(Ergebnis));
+    // The result is the next thing a screen reader says: the status line
+    // takes the focus (there is nothing left to type) with the final text
+    // as its name and, as its description, the corrections and failures in
+    // plain text.
+    Status->setAccessibleDescription(QString::fromStdString(Ergebnis.Beschreibung()));
+    Status->setFocusPolicy(Qt::TabFocus);
+    Status->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace tanlisten
