@@ -404,7 +404,12 @@ private:
     // the new one takes its place. Between the two the target is missing.
     Fehlergrund ErsetzeOhneTausch(Laufdatei& datei, const std::string& zielname) {
         const int d = Ordner.Get();
-        std::string altname = NeuerTempname(zielname);
+        std::string altname;
+        try {
+            altname = NeuerTempname(zielname);
+        } catch (const std::exception& fehler) {
+            return std::string(fehler.what());
+        }
         const int platz = MerkeTempdatei(d, altname);
         if (::renameat(d, zielname.c_str(), d, altname.c_str()) != 0) {
             const int fehler = errno;
