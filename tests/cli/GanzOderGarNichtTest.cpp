@@ -76,6 +76,10 @@ std::string Protokollauszug(const std::vector<Aufruf>& aufrufe) {
     return text;
 }
 
+// LeakSanitizer cannot work under ptrace and would fail a traced run built
+// with AddressSanitizer.
+const std::string OhneLeckpruefung = "ASAN_OPTIONS=detect_leaks=0";
+
 class Systemaufrufe : public Konsolenprogramm {
 protected:
     void SetUp() override {
@@ -92,6 +96,7 @@ protected:
         Programmlauf lauf = Lauf(std::move(argumente));
         lauf.Vorprogramm = {"strace", "-f", "-qq", "-y", "-o", protokoll_.string()};
         lauf.Vorprogramm.insert(lauf.Vorprogramm.end(), strace.begin(), strace.end());
+        lauf.Umgebung = {OhneLeckpruefung};
         return lauf.Fuehreaus();
     }
 
@@ -219,12 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
         // file moves aside first; the list goes in place all the same...
         Eingriffsfall{"OhneTausch", {"-e", "inject=renameat2:error=EINVAL"}, 0, "Fertig", true},
         // ... or, when a rename fails there, back as it was.
-        Eingriffsfall{"OhneTauschZweiteUmbenennung",
-                      {"-e", "inject=renameat2:error=EINVAL", "-e",
-                       "inject=renameat:error=EIO:when=4"},
-                      1,
-                      "TANSet02.TAN: Input/output error",
-                      false},
+        Eingriffsfall{
+            "OhneTauschZweiteUmbenennung",
+            {"-e", "inject=renameat2:error=EINVAL", "-e", "inject=renameat:error=EIO:when=4"},
+            1,
+            "TANSet02.TAN: Input/output error",
+            false},
         // The folder's sync fails after every rename: the new list is in
         // place, and the run says so instead of claiming nothing changed.
         Eingriffsfall{"OrdnerSync",
@@ -253,18 +258,15 @@ protected:
         }
         Konsolenprogramm::SetUp();
         // The runs as uid 4243 must reach their folders and HOME.
-        fs::permissions(wurzel_, fs::perms::owner_all | fs::perms::group_exec |
-                                     fs::perms::others_exec);
+        fs::permissions(wurzel_,
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
         ASSERT_EQ(::chown(heim_.c_str(), Ich, Ich), 0);
     }
 
     Programmergebnis StarteAlsIch(std::vector<std::string> argumente) const {
         Programmlauf lauf = Lauf(std::move(argumente));
-        lauf.Vorprogramm = {"setpriv",
-                            "--reuid=" + std::to_string(Ich),
-                            "--regid=" + std::to_string(Ich),
-                            "--clear-groups",
-                            "--"};
+        lauf.Vorprogramm = {"setpriv", "--reuid=" + std::to_string(Ich),
+                            "--regid=" + std::to_string(Ich), "--clear-groups", "--"};
         return lauf.Fuehreaus();
     }
 };
@@ -346,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Links,
 
 // The traced program itself (strace's child).
 int KindVon(int prozess) {
-    std::ifstream kinder("/proc/" + std::to_string(prozess) + "/task/" +
-                         std::to_string(prozess) + "/children");
+    std::ifstream kinder("/proc/" + std::to_string(prozess) + "/task/" + std::to_string(prozess) +
+                         "/children");
     int kind = -1;
     kinder >> kind;
     return kind;
@@ -360,8 +362,16 @@ TEST_F(Systemaufrufe, EinAbbruchWaehrendDerUmbenennungenWartetBisAlleErsetztSind
     ASSERT_EQ(Starte({"--sets", "5", "--tans", "10", "--dir", o}).Status, 0);
 
     Programmlauf lauf = Lauf({"--sets", "5", "--tans", "10", "--digits", "7", "--dir", o});
-    lauf.Vorprogramm = {"strace",       "-f", "-qq", "-o", protokoll_.string(), "-e",
-                        "trace=renameat2", "-e", "inject=renameat2:delay_exit=50000"};
+    lauf.Vorprogramm = {"strace",
+                        "-f",
+                        "-qq",
+                        "-o",
+                        protokoll_.string(),
+                        "-e",
+                        "trace=renameat2",
+                        "-e",
+                        "inject=renameat2:delay_exit=50000"};
+    lauf.Umgebung = {OhneLeckpruefung};
     bool gesendet = false;
     lauf.Beobachter = [&](int prozess, const std::string&) {
         if (gesendet || LiesDatei(protokoll_).find("renameat2(") == std::string::npos) {
