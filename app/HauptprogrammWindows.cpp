@@ -1,11 +1,13 @@
 // The window program on Windows: the native window and its message loop.
 #include "Abbruchschutz.h"
+#include "Geheimspeicher.h"
 #include "Hauptframe.h"
 
 #include <system_error>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int anzeige) {
     tanlisten::SchuetzeVorAbbruch();
+    tanlisten::SchuetzeVorSpeicherabbild();
     try {
         tanlisten::Hauptframe fenster;
         fenster.ZeigeMittig(anzeige);

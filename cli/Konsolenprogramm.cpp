@@ -1,6 +1,7 @@
 #include "Konsolenprogramm.h"
 
 #include "Abbruchschutz.h"
+#include "Geheimspeicher.h"
 #include "Generierungslauf.h"
 #include "Konsolenausgabe.h"
 #include "Konsolenfenster.h"
@@ -69,8 +70,10 @@ int Konsolenprogramm(int argc, const char* const* argv) {
         return status == 0 ? AusgangAllesGeschrieben : AusgangAufruffehler;
     }
 
-    // An interrupt leaves no temporary file, a size limit is a write failure.
+    // An interrupt leaves no temporary file, a size limit is a write failure,
+    // a crash leaves no TAN in a core dump.
     SchuetzeVorAbbruch();
+    SchuetzeVorSpeicherabbild();
 
     Konsolenausgabe& meldungen = Fehlerausgabe();
     Konsolenfenster fenster(std::move(eingaben), meldungen, meldungen.IstTerminal());

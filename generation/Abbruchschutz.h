@@ -3,7 +3,7 @@
 namespace tanlisten {
 
 // Makes an interrupted run leave nothing behind but the files of earlier
-// runs: SIGINT, SIGTERM and SIGHUP (on Windows Ctrl+C, Ctrl+Break and
+// runs: SIGINT, SIGTERM, SIGHUP and SIGQUIT (on Windows Ctrl+C, Ctrl+Break and
 // closing the console) remove the temporary files of the run, then end the
 // program as the signal would have. While a run renames its files into
 // place the interrupt waits until all are renamed, so a list is never half

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Meldungstexte.h"
 #include "Tempdatei.h"
 
 #include <chrono>
@@ -9,14 +10,17 @@
 namespace tanlisten {
 
 // How long a run waits for another run to finish its renames in the same
-// folder, and what it reports when it gave up.
+// folder (then it gives up with SperreBelegt).
 inline constexpr std::chrono::seconds Sperrwartezeit{10};
-inline constexpr const char* SperreBelegt =
-    "another run is replacing its files in this folder; gave up waiting after 10 s";
 
-// The output folder of one run, opened once: every file of the run is
-// created, renamed and removed through it, so a folder swapped by path
-// mid-run cannot take the files. Names are plain file names in the folder.
+// The output folder of one run, opened once and held until the run ends: a
+// folder renamed or swapped by path mid-run cannot take the files. Names are
+// plain file names in the folder.
+//
+// Putting the list in place goes: Sperre, PruefeZiel for every target,
+// Ersetze one after the other, Synchronisiere, Entferne every temporary
+// name, Entsperre. When an Ersetze fails, NimmZurueck undoes the ones before
+// it, last first, and the folder holds the list of the run before.
 class Ausgabeordner {
 public:
     virtual ~Ausgabeordner() = default;
@@ -41,9 +45,15 @@ public:
     // folder). Asked of every target before the first rename, so that a
     // foreseeable failure replaces nothing.
     virtual Fehlergrund PruefeZiel(const std::string& zielname) = 0;
-    // Renames the closed temporary file over zielname.
+    // Puts the closed temporary file in place of zielname. A file that stood
+    // there is kept (under tempname, or where the system keeps it) until
+    // Entferne(tempname), so that NimmZurueck can put it back.
     virtual Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) = 0;
-    // Removes a temporary file; nothing to report when it is gone already.
+    // Undoes Ersetze: zielname as it was before (the old file, or no file
+    // when there was none), the new file under tempname again.
+    virtual Fehlergrund NimmZurueck(const std::string& tempname, const std::string& zielname) = 0;
+    // Removes what tempname stands for: the temporary file, or after Ersetze
+    // the old file it kept. Nothing to report when it is gone already.
     virtual void Entferne(const std::string& tempname) = 0;
     // Puts the folder's entries (the renames) on the disk.
     virtual Fehlergrund Synchronisiere() = 0;

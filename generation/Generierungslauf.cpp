@@ -2,7 +2,7 @@
 
 #include "Dateisystem.h"
 #include "Feldzahl.h"
-#include "Nullspeicher.h"
+#include "Meldungstexte.h"
 #include "Statustexte.h"
 #include "SystemZufall.h"
 #include "TANDateien.h"
@@ -51,11 +51,6 @@ void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand) {
     zustand.TANAnzahl = KorrigiereFeld(fenster, Feld::AnzahlTANs, 99999, 1);
     zustand.GesamtAnzahl = zustand.SetAnzahl * zustand.TANAnzahl;
     const auto anzahl = static_cast<std::size_t>(zustand.GesamtAnzahl);
-    // Allocated first and filled after, so that the system can back a large
-    // list with huge pages before its first page is touched.
-    zustand.TANListe.clear();
-    zustand.TANListe.reserve(anzahl);
-    EmpfehleGrosseSeiten(zustand.TANListe.data(), anzahl * sizeof(std::int32_t));
     zustand.TANListe.assign(anzahl, 0);
     const std::int16_t mindestStellen = Stellenzahl(zustand.GesamtAnzahl) + 1;
     zustand.TANStellen =
@@ -66,6 +61,12 @@ Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustan
                               const Laufumgebung& umgebung) {
     Statustakt status(fenster, umgebung.Uhr != nullptr ? umgebung.Uhr : &Statustakt::Uhr::now);
     Laufergebnis ergebnis;
+    // Nothing reads the list once the files are written or the run failed:
+    // it is wiped and let go then, not kept with the window.
+    struct ListeVergessen {
+        TANFolge& Liste;
+        ~ListeVergessen() { TANFolge().swap(Liste); }
+    } listeVergessen{zustand.TANListe};
     try {
         fenster.VerbergeStart();
         KorrigiereEingaben(fenster, zustand);
@@ -80,8 +81,7 @@ Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustan
         if (!ergebnis.Fehlerliste.empty())
             ergebnis.Art = Laufergebnis::Ausgang::Schreibfehler;
     } catch (const std::bad_alloc&) {
-        ergebnis = {
-            Laufergebnis::Ausgang::NichtMoeglich, {}, "not enough memory for a list of this size"};
+        ergebnis = {Laufergebnis::Ausgang::NichtMoeglich, {}, KeinSpeicher};
     } catch (const std::exception& fehler) {
         ergebnis = {Laufergebnis::Ausgang::NichtMoeglich, {}, fehler.what()};
     }

@@ -6,10 +6,11 @@ namespace {
 constexpr std::size_t PufferWorte = 16384; // 64 KiB per system call
 }
 
-SystemZufall::SystemZufall() : Puffer(PufferWorte), Position(PufferWorte) {}
+SystemZufall::SystemZufall(Bytequelle quelle)
+    : Quelle(quelle), Puffer(PufferWorte), Position(PufferWorte) {}
 
 void SystemZufall::FuellePuffer() {
-    SystemZufallsbytes(Puffer.data(), Puffer.size() * sizeof(Puffer[0]));
+    Quelle(Puffer.data(), Puffer.size() * sizeof(Puffer[0]));
     Position = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Geheimspeicher.h"
 #include "Zufallsquelle.h"
 
 #include <cstddef>
@@ -8,14 +9,20 @@
 
 namespace tanlisten {
 
-// Random numbers from a cryptographically secure generator: OpenSSL's
-// RAND_bytes, seeded from the system, on POSIX systems; the system's own
-// BCryptGenRandom on Windows. Read in large blocks: one system call per
+// Fills the bytes with random bits from the system's generator: OpenSSL's
+// RAND_bytes, seeded from the system, on POSIX systems, BCryptGenRandom on
+// Windows. Throws when it cannot deliver them. (Each system's own file.)
+void SystemZufallsbytes(void* ziel, std::size_t laenge);
+
+// Random numbers from the generator above, read in large blocks: one system call per
 // number would cost more than the whole rest of a large run. Bounded
 // numbers by rejection, so every value is equally likely.
 class SystemZufall final : public Zufallsquelle {
 public:
-    SystemZufall();
+    // Where the bytes come from: the system's generator; tests put in their own.
+    using Bytequelle = void (*)(void* ziel, std::size_t laenge);
+
+    explicit SystemZufall(Bytequelle quelle = &SystemZufallsbytes);
 
     std::uint32_t ZahlUnter(std::uint32_t grenze) override;
 
@@ -25,12 +32,11 @@ public:
 private:
     void FuellePuffer();
 
-    std::vector<std::uint32_t> Puffer;
+    Bytequelle Quelle;
+    // Words not yet used give the next TANs away: secret memory.
+    std::vector<std::uint32_t, Geheimallokator<std::uint32_t>> Puffer;
     std::size_t Position;
 };
 
-// Fills the bytes with random bits from the generator above; throws when it
-// cannot deliver them. (Each system's own file.)
-void SystemZufallsbytes(void* ziel, std::size_t laenge);
 
 } // namespace tanlisten

@@ -1,6 +1,7 @@
 #include "TANDateien.h"
 
 #include "Ausgabepfad.h"
+#include "Geheimspeicher.h"
 #include "Statustexte.h"
 
 #include <algorithm>
@@ -82,12 +83,15 @@ void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* zie
     }
 }
 
+// Temporary name and target of every file written so far.
+using Neudateien = std::vector<std::pair<std::string, std::string>>;
+
 // Writes the TANs into a new temporary file of the folder, one line each:
 // the digits, CR, LF; starts its way to the disk and closes it. Remembers the file in "neu" as soon
 // as it exists, so that it is removed whatever happens next.
 void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
-                       std::span<const std::int32_t> tans, int stellen, std::vector<char>& puffer,
-                       std::vector<std::pair<std::string, std::string>>& neu,
+                       std::span<const std::int32_t> tans, int stellen,
+                       std::span<char> puffer, Neudateien& neu,
                        std::vector<Schreibfehler>& fehler) {
     std::string grund;
     const std::unique_ptr<Tempdatei> datei = ordner.NeueTempdatei(zielname, grund);
@@ -123,12 +127,20 @@ std::string Ordnername(const Ausgabeordner& ordner) {
     return name;
 }
 
-// Renames every temporary file over its target under the folder's lock,
-// then syncs the folder. Stops at the first failure.
-void ErsetzeAlle(Ausgabeordner& ordner, std::vector<std::pair<std::string, std::string>>& neu,
-                 std::vector<Schreibfehler>& fehler) {
+void EntferneAlle(Ausgabeordner& ordner, const Neudateien& neu) {
+    for (const auto& [tempname, zielname] : neu)
+        ordner.Entferne(tempname);
+}
+
+// Puts every temporary file in place under the folder's lock, all of them or
+// none: a target that cannot be replaced is found before the first rename
+// where the system tells, and when a rename fails all the same, the files
+// replaced before it are put back. Then the old files go and the folder is
+// synced.
+void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schreibfehler>& fehler) {
     if (Fehlergrund grund = ordner.Sperre()) {
         fehler.push_back({Ordnername(ordner), std::move(*grund)});
+        EntferneAlle(ordner, neu);
         return;
     }
     for (const auto& [tempname, zielname] : neu) {
@@ -143,10 +155,18 @@ void ErsetzeAlle(Ausgabeordner& ordner, std::vector<std::pair<std::string, std::
             break;
         }
     }
-    neu.erase(neu.begin(), neu.begin() + static_cast<std::ptrdiff_t>(ersetzt));
+    if (!fehler.empty()) {
+        // Back to the list of the run before, the last file replaced first.
+        while (ersetzt > 0) {
+            const auto& [tempname, zielname] = neu[--ersetzt];
+            if (Fehlergrund grund = ordner.NimmZurueck(tempname, zielname))
+                fehler.push_back({ordner.Pfad() + zielname, NichtZurueckgesetzt + *grund});
+        }
+    }
+    EntferneAlle(ordner, neu);
     if (fehler.empty()) {
         if (Fehlergrund grund = ordner.Synchronisiere())
-            fehler.push_back({Ordnername(ordner), std::move(*grund)});
+            fehler.push_back({Ordnername(ordner), NichtBestaetigt + *grund});
     }
     ordner.Entsperre();
 }
@@ -167,9 +187,8 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
     const int stellen = zustand.TANStellen;
     std::vector<Schreibfehler> fehler;
     std::unique_ptr<Ausgabeordner> ordner;
-    // Temporary name and target of every file written so far.
-    std::vector<std::pair<std::string, std::string>> neu;
-    std::vector<char> puffer(PufferBytes);
+    Neudateien neu;
+    std::vector<char, Geheimallokator<char>> puffer(PufferBytes);
 
     status.BeginnePhase(StatusSchreiben);
     for (int set = 1; set <= zustand.SetAnzahl; ++set) {
@@ -199,8 +218,8 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
     }
     if (fehler.empty())
         ErsetzeAlle(*ordner, neu, fehler);
-    for (const auto& [tempname, zielname] : neu)
-        ordner->Entferne(tempname);
+    else
+        EntferneAlle(*ordner, neu);
     return fehler;
 }
 

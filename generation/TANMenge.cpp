@@ -16,7 +16,7 @@ std::size_t Bytes(std::uint32_t unten, std::uint32_t oben) {
 
 TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben)
     : Unten(unten), Oben(oben),
-      Bits(static_cast<std::uint64_t*>(HoleNullspeicher(Bytes(unten, oben))),
+      Bits(static_cast<std::uint64_t*>(HoleGeheimspeicher(Bytes(unten, oben))),
            Freigabe{Bytes(unten, oben)}) {}
 
 bool TANMenge::Enthaelt(std::uint32_t wert) const {

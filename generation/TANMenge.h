@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Nullspeicher.h"
+#include "Geheimspeicher.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,8 @@
 namespace tanlisten {
 
 // The set of TANs drawn so far, as one bit per value of the TAN range.
-// 9 digits take 107 MiB; the memory comes zeroed from the system.
+// 9 digits take 107 MiB; the memory comes zeroed from the system and is
+// wiped before it goes back (Geheimspeicher).
 class TANMenge {
 public:
     // Values from unten to oben inclusive.
@@ -39,7 +40,7 @@ public:
 private:
     struct Freigabe {
         std::size_t Bytes = 0;
-        void operator()(std::uint64_t* p) const noexcept { GibNullspeicherZurueck(p, Bytes); }
+        void operator()(std::uint64_t* p) const noexcept { GibGeheimspeicherZurueck(p, Bytes); }
     };
 
     std::uint32_t Unten;

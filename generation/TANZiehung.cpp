@@ -58,6 +58,7 @@ void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall) 
         tan = static_cast<std::int32_t>(kandidat);
         --fehlend;
     }
+    LoescheSicher(vorgezogen.data(), sizeof vorgezogen);
 }
 
 } // namespace tanlisten

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace tanlisten {
+
+// Memory for what gives the TANs away: the list, the table of values drawn,
+// the random words and the line buffers. It comes zeroed straight from the
+// system, is kept out of core dumps and crash reports, and is overwritten
+// (in a way no compiler may leave out) before it goes back. On Linux a
+// large block is asked to be backed by huge pages, so that filling it takes
+// a few dozen page faults instead of tens of thousands. Throws
+// std::bad_alloc when the system has none to give. (Each system's own file.)
+void* HoleGeheimspeicher(std::size_t bytes);
+void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept;
+
+// Overwrites the bytes with zeros; the compiler may not drop it.
+void LoescheSicher(void* speicher, std::size_t bytes) noexcept;
+
+// Keeps the program's memory out of core dumps and crash reports for the
+// rest of its life (Linux: no core file, not dumpable). Called once by each
+// program at its start.
+void SchuetzeVorSpeicherabbild() noexcept;
+
+// Allocator for containers that hold secrets: their memory is Geheimspeicher,
+// so every buffer a container lets go of is wiped, growth included.
+template <typename T> struct Geheimallokator {
+    using value_type = T;
+
+    Geheimallokator() = default;
+    template <typename U> Geheimallokator(const Geheimallokator<U>&) noexcept {}
+
+    T* allocate(std::size_t anzahl) {
+        if (anzahl > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(HoleGeheimspeicher(anzahl * sizeof(T)));
+    }
+    void deallocate(T* speicher, std::size_t anzahl) noexcept {
+        GibGeheimspeicherZurueck(speicher, anzahl * sizeof(T));
+    }
+
+    template <typename U> bool operator==(const Geheimallokator<U>&) const noexcept {
+        return true;
+    }
+};
+
+} // namespace tanlisten

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace tanlisten {
+
+// The program's own reasons, as the status line's tool tip and the CLI's
+// stderr show them after a path (the system's own reasons come from the
+// system).
+
+// The lock of the output folder stayed taken for Sperrwartezeit.
+inline constexpr const char* SperreBelegt =
+    "another process holds the lock of this folder (another run replacing its files?); "
+    "gave up waiting after 10 s";
+// A rename after the first failed, and putting back a file replaced before
+// it failed too: the folder now holds files of both lists.
+inline constexpr const char* NichtZurueckgesetzt =
+    "could not be put back, the folder holds files of this run and of the run before: ";
+// Every file is in place, but the folder's entries may not be on the disk.
+inline constexpr const char* NichtBestaetigt =
+    "the new list is in place, but not confirmed on the disk: ";
+inline constexpr const char* KeinSpeicher = "not enough memory for a list of this size";
+inline constexpr const char* KeinTempname = "no free temporary file name";
+inline constexpr const char* NulImPfad = "the path contains a NUL character";
+inline constexpr const char* NichtsGeschrieben = "nothing could be written";
+
+} // namespace tanlisten
