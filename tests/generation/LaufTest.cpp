@@ -60,11 +60,16 @@ TEST(Generierungslauf, VoreinstellungenEinSetMitHundertSechsstelligenTANs) {
     ASSERT_EQ(zeilen.size(), 100u);
     std::set<std::string> verschieden(zeilen.begin(), zeilen.end());
     EXPECT_EQ(verschieden.size(), 100u);
-    for (std::size_t i = 0; i < zeilen.size(); ++i) {
-        EXPECT_EQ(zeilen[i], std::to_string(zustand.TANListe[i]));
-        EXPECT_GE(zustand.TANListe[i], 100000);
-        EXPECT_LE(zustand.TANListe[i], 999998);
+    for (const std::string& zeile : zeilen) {
+        ASSERT_EQ(zeile.size(), 6u) << zeile;
+        ASSERT_TRUE(std::all_of(zeile.begin(), zeile.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        })) << zeile;
+        EXPECT_GE(std::stoi(zeile), 100000);
+        EXPECT_LE(std::stoi(zeile), 999998);
     }
+    // The files hold the list; the run keeps no copy of it.
+    EXPECT_TRUE(zustand.TANListe.empty());
 }
 
 #if !defined(_WIN32)

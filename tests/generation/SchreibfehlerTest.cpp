@@ -3,6 +3,7 @@
 // is left, and the list of the run before stays whole.
 #include "AufzeichnendesFenster.h"
 #include "FehlerDateisystem.h"
+#include "Meldungstexte.h"
 #include "TANDateien.h"
 #include "TempVerzeichnis.h"
 #include "Testliste.h"
@@ -11,6 +12,9 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tanlisten::test {
 namespace {
@@ -23,35 +27,43 @@ const std::array<const char*, 4> Dateinamen = {"TANSet01.TAN", "TANSet02.TAN", "
 
 struct Fehlerfall {
     const char* Name;
-    Vorgang Fehlschlag;
-    int NterAufruf;
-    // The path reported: a file name, or nullptr for the folder itself.
-    const char* Datei;
-    // How many files (in the order of Dateinamen) are replaced regardless.
-    int Ersetzt;
+    std::vector<FehlerDateisystem::Fehlschlag> Fehlschlaege;
+    // The failures reported, in order: a file name (nullptr for the folder
+    // itself) and the text in front of the injected reason.
+    std::vector<std::pair<const char*, std::string>> Gemeldet;
+    // Which files (in the order of Dateinamen) hold the new list afterwards.
+    const char* Neu = "----";
 };
 
 void PrintTo(const Fehlerfall& fall, std::ostream* aus) {
     *aus << fall.Name;
 }
 
+const std::string NichtZurueck = NichtZurueckgesetzt;
+
 // Each file takes one write: sets 1 to 3, then the file with all TANs.
 const Fehlerfall Faelle[] = {
-    {"OrdnerOeffnen", Vorgang::OeffneOrdner, 1, nullptr, 0},
-    {"ZweiteTempdatei", Vorgang::NeueTempdatei, 2, "TANSet02.TAN", 0},
-    {"ErstesSchreiben", Vorgang::Schreibe, 1, "TANSet01.TAN", 0},
-    {"SchreibenAllerTANs", Vorgang::Schreibe, 4, "TAN_Alle.TAN", 0},
-    {"AbgleichZweiteDatei", Vorgang::BeginneAbgleich, 2, "TANSet02.TAN", 0},
-    {"SyncDritteDatei", Vorgang::Synchronisiere, 3, "TANSet03.TAN", 0},
-    {"SchliessenZweiteDatei", Vorgang::Schliesse, 2, "TANSet02.TAN", 0},
-    {"Sperre", Vorgang::Sperre, 1, nullptr, 0},
-    {"ZielPruefen", Vorgang::PruefeZiel, 4, "TAN_Alle.TAN", 0},
-    {"ErstesUmbenennen", Vorgang::Ersetze, 1, "TANSet01.TAN", 0},
-    // A rename that fails after others succeeded cannot take them back;
-    // it is reported like any other failure.
-    {"DrittesUmbenennen", Vorgang::Ersetze, 3, "TANSet03.TAN", 2},
-    // Every file is in place but not known to be on the disk.
-    {"OrdnerSync", Vorgang::OrdnerSynchronisiere, 1, nullptr, 4},
+    {"OrdnerOeffnen", {{Vorgang::OeffneOrdner, 1}}, {{nullptr, ""}}},
+    {"ZweiteTempdatei", {{Vorgang::NeueTempdatei, 2}}, {{"TANSet02.TAN", ""}}},
+    {"ErstesSchreiben", {{Vorgang::Schreibe, 1}}, {{"TANSet01.TAN", ""}}},
+    {"SchreibenAllerTANs", {{Vorgang::Schreibe, 4}}, {{"TAN_Alle.TAN", ""}}},
+    {"AbgleichZweiteDatei", {{Vorgang::BeginneAbgleich, 2}}, {{"TANSet02.TAN", ""}}},
+    {"SyncDritteDatei", {{Vorgang::Synchronisiere, 3}}, {{"TANSet03.TAN", ""}}},
+    {"SchliessenZweiteDatei", {{Vorgang::Schliesse, 2}}, {{"TANSet02.TAN", ""}}},
+    {"Sperre", {{Vorgang::Sperre, 1}}, {{nullptr, ""}}},
+    {"ZielPruefen", {{Vorgang::PruefeZiel, 4}}, {{"TAN_Alle.TAN", ""}}},
+    {"ErstesUmbenennen", {{Vorgang::Ersetze, 1}}, {{"TANSet01.TAN", ""}}},
+    // A rename that fails after others succeeded: those are put back.
+    {"DrittesUmbenennen", {{Vorgang::Ersetze, 3}}, {{"TANSet03.TAN", ""}}},
+    {"LetztesUmbenennen", {{Vorgang::Ersetze, 4}}, {{"TAN_Alle.TAN", ""}}},
+    // Putting back fails too, for set 2 (the first put back): the one file
+    // that stays new is named as such, set 1 still goes back.
+    {"ZuruecknehmenScheitert",
+     {{Vorgang::Ersetze, 3}, {Vorgang::NimmZurueck, 1}},
+     {{"TANSet03.TAN", ""}, {"TANSet02.TAN", NichtZurueck}},
+     "-N--"},
+    // Every file is in place but not known to be on the disk, and says so.
+    {"OrdnerSync", {{Vorgang::OrdnerSynchronisiere, 1}}, {{nullptr, NichtBestaetigt}}, "NNNN"},
 };
 
 class SchreibfehlerTest : public ::testing::TestWithParam<Fehlerfall> {
@@ -73,18 +85,20 @@ protected:
 
 TEST_P(SchreibfehlerTest, GemeldetNichtsHalbesUndKeineTempdatei) {
     const Fehlerfall& fall = GetParam();
-    FehlerDateisystem system(fall.Fehlschlag, fall.NterAufruf);
+    FehlerDateisystem system(fall.Fehlschlaege);
 
     const std::vector<Schreibfehler> fehler = Schreibe(system);
 
-    const std::string pfad =
-        fall.Datei != nullptr ? (temp.Ort() / fall.Datei).string() : temp.Text();
-    EXPECT_EQ(fehler, (std::vector<Schreibfehler>{{pfad, FehlerDateisystem::Grund}}));
+    std::vector<Schreibfehler> erwartet;
+    for (const auto& [datei, vorn] : fall.Gemeldet)
+        erwartet.push_back({datei != nullptr ? (temp.Ort() / datei).string() : temp.Text(),
+                            vorn + FehlerDateisystem::Grund});
+    EXPECT_EQ(fehler, erwartet);
     EXPECT_EQ(DateienIn(temp.Ort()),
               std::vector<std::string>(Dateinamen.begin(), Dateinamen.end()));
-    for (int i = 0; i < static_cast<int>(Dateinamen.size()); ++i) {
+    for (std::size_t i = 0; i < Dateinamen.size(); ++i) {
         const std::string alt = std::string("alt ") + Dateinamen[i] + "\r\n";
-        if (i < fall.Ersetzt)
+        if (fall.Neu[i] == 'N')
             EXPECT_NE(LiesDatei(temp.Ort() / Dateinamen[i]), alt) << Dateinamen[i];
         else
             EXPECT_EQ(LiesDatei(temp.Ort() / Dateinamen[i]), alt) << Dateinamen[i];

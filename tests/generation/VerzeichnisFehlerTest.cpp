@@ -70,10 +70,9 @@ TEST_P(VerzeichnisFehlerTest, FehlerstatusMitGrundUndNichtsGeschrieben) {
     EXPECT_FALSE(ergebnis.Fehlerliste.empty());
     for (const auto& fehler : ergebnis.Fehlerliste)
         EXPECT_FALSE(fehler.Grund.empty()) << fehler.Pfad;
-    // The draw itself was not disturbed.
-    EXPECT_EQ(zustand.TANListe.size(), 6u);
-    EXPECT_TRUE(std::none_of(zustand.TANListe.begin(), zustand.TANListe.end(),
-                             [](std::int32_t tan) { return tan == 0; }));
+    // The list was drawn, and is gone with the failed run.
+    EXPECT_EQ(zustand.GesamtAnzahl, 6);
+    EXPECT_TRUE(zustand.TANListe.empty());
 
     // Nothing was created beside the file, and the file is untouched.
     std::vector<std::string> namen;

@@ -73,7 +73,7 @@ std::vector<std::int32_t> Ziehe(Zufallsquelle& zufall, int stellen = Stellen) {
     zustand.TANListe.assign(Anzahl, 0);
     Statustakt takt(fenster);
     ZieheTANs(takt, zustand, zufall);
-    return zustand.TANListe;
+    return {zustand.TANListe.begin(), zustand.TANListe.end()};
 }
 
 // ---- Statistics -------------------------------------------------------------
