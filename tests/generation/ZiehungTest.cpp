@@ -83,7 +83,7 @@ TEST(ZiehungWiederholung, ErsteZiehungGiltWiederholungWirdNeuGezogenOhneStatus) 
     Statustakt takt(fenster, &SekundeJeAblesung);
     ZieheTANs(takt, zustand, zufall);
 
-    EXPECT_EQ(zustand.TANListe, (std::vector<std::int32_t>{15, 20, 98, 10}));
+    EXPECT_EQ(zustand.TANListe, (TANFolge{15, 20, 98, 10}));
     EXPECT_EQ(zufall.Verbraucht(), 7u);
     EXPECT_EQ(fenster.Status, ErwarteteZaehler("Erzeuge TAN", 4));
 }
@@ -96,7 +96,7 @@ TEST(ZiehungWiederholung, EinzelneTANZeigtEinenStatus) {
     Statustakt takt(fenster, &SekundeJeAblesung);
     ZieheTANs(takt, zustand, zufall);
 
-    EXPECT_EQ(zustand.TANListe, std::vector<std::int32_t>{999998});
+    EXPECT_EQ(zustand.TANListe, TANFolge{999998});
     EXPECT_EQ(fenster.Aufrufe, std::vector<std::string>{"status Erzeuge TAN 1"});
 }
 
