@@ -31,4 +31,17 @@ inline constexpr const char* KeinTempname = "no free temporary file name";
 inline constexpr const char* NulImPfad = "the path contains a NUL character";
 inline constexpr const char* NichtsGeschrieben = "nothing could be written";
 
+// A rename failed and the file it was to replace could not be put back
+// under its name: where it is now.
+inline constexpr const char* AlteDateiBleibt = "; the file it was to replace is kept as ";
+// The output folder is not the user's alone (Windows): another account owns
+// it or may change it. Each reason ends with OrdnerNeuAnlegen.
+inline constexpr const char* OrdnerGehoert = "the folder belongs to ";
+inline constexpr const char* OrdnerNichtDeiner = ", not to you";
+inline constexpr const char* OrdnerOhneZugriffsliste =
+    "the folder has no access list, so everyone may change it";
+inline constexpr const char* OrdnerAendern = " may change this folder: ";
+inline constexpr const char* OrdnerNeuAnlegen =
+    "; let the program create a new folder instead (it gets an access list for you alone)";
+
 } // namespace tanlisten

@@ -1,23 +1,30 @@
 // Everything this program asks of Windows: the output folder and its files,
-// the random bytes, the system's texts and the console's interrupts.
+// the random bytes, the memory for secrets, the system's texts and the
+// console's interrupts.
 #include "Abbruchschutz.h"
 #include "Ausgabepfad.h"
 #include "Breittext.h"
 #include "Dateisystem.h"
-#include "Nullspeicher.h"
+#include "Geheimspeicher.h"
+#include "Meldungstexte.h"
+#include "Ordnerrechte.h"
 #include "SystemZufall.h"
 #include "Tempname.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-// bcrypt.h and sddl.h need the types of windows.h.
+// aclapi.h, bcrypt.h and sddl.h need the types of windows.h.
+#include <aclapi.h>
 #include <bcrypt.h>
 #include <sddl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -58,8 +65,6 @@ std::string LetzterGrund() {
     return Systemgrund(GetLastError());
 }
 
-// ---- Only the running user at the list ----
-
 struct HandleSchliessen {
     void operator()(HANDLE h) const noexcept { CloseHandle(h); }
 };
@@ -70,19 +75,15 @@ struct LocalFreigabe {
 };
 using Sicherheitsbeschreibung = std::unique_ptr<void, LocalFreigabe>;
 
-enum class Schutzart { Datei, Ordner };
+// ---- Only the running user at the list ----
 
-// A security descriptor that lets only the running user at the file or
-// folder created with it, as modes 0600 and 0700 do on POSIX: a protected
-// access list with that user's one entry, so nothing is inherited from the
-// folder above (C:\ lets every signed-in user change what is made beneath
-// it). A folder hands the entry on to what is created in it. Null, with the
-// reason, when the system cannot make one.
-Sicherheitsbeschreibung NurFuerDenBenutzer(Schutzart art, std::string& grund) {
+// The running user's SID, in a buffer that holds the TOKEN_USER it points
+// into; empty with the reason in grund when the system does not tell.
+std::vector<std::uint64_t> TokenBenutzer(std::string& grund) {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
         grund = LetzterGrund();
-        return nullptr;
+        return {};
     }
     const Handlegriff tokengriff(token);
     DWORD groesse = 0;
@@ -92,11 +93,29 @@ Sicherheitsbeschreibung NurFuerDenBenutzer(Schutzart art, std::string& grund) {
                                       sizeof(std::uint64_t));
     if (groesse == 0 || !GetTokenInformation(token, TokenUser, puffer.data(), groesse, &groesse)) {
         grund = LetzterGrund();
-        return nullptr;
+        return {};
     }
+    return puffer;
+}
+
+PSID BenutzerSid(const std::vector<std::uint64_t>& token) {
+    return reinterpret_cast<const TOKEN_USER*>(token.data())->User.Sid;
+}
+
+enum class Schutzart { Datei, Ordner };
+
+// A security descriptor that lets only the running user at the file or
+// folder created with it, as modes 0600 and 0700 do on POSIX: a protected
+// access list with that user's one entry, so nothing is inherited from the
+// folder above (C:\ lets every signed-in user change what is made beneath
+// it). A folder hands the entry on to what is created in it. Null, with the
+// reason, when the system cannot make one.
+Sicherheitsbeschreibung NurFuerDenBenutzer(Schutzart art, std::string& grund) {
+    const std::vector<std::uint64_t> token = TokenBenutzer(grund);
+    if (token.empty())
+        return nullptr;
     wchar_t* sidtext = nullptr;
-    if (!ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(puffer.data())->User.Sid,
-                                &sidtext)) {
+    if (!ConvertSidToStringSidW(BenutzerSid(token), &sidtext)) {
         grund = LetzterGrund();
         return nullptr;
     }
@@ -113,25 +132,90 @@ Sicherheitsbeschreibung NurFuerDenBenutzer(Schutzart art, std::string& grund) {
     return Sicherheitsbeschreibung(beschreibung);
 }
 
+// ---- Who may own and change an output folder ----
+
+std::wstring SidText(PSID sid) {
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(sid, &text))
+        return L"?";
+    const Sicherheitsbeschreibung griff(text);
+    return text;
+}
+
+// Accounts that could take the folder anyway: the administrators, the
+// system and TrustedInstaller.
+bool IstSystemkonto(PSID sid) {
+    static constexpr const wchar_t* Systemkonten[] = {
+        L"S-1-5-32-544",
+        L"S-1-5-18",
+        L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464",
+    };
+    const std::wstring text = SidText(sid);
+    return std::any_of(std::begin(Systemkonten), std::end(Systemkonten),
+                       [&](const wchar_t* konto) { return text == konto; });
+}
+
+// The account as Windows names it ("DOMAIN\name"), or its SID string when it
+// has no name.
+std::string Kontoname(PSID sid) {
+    wchar_t name[256];
+    wchar_t domaene[256];
+    DWORD namelaenge = 256;
+    DWORD domaenenlaenge = 256;
+    SID_NAME_USE art{};
+    if (!LookupAccountSidW(nullptr, sid, name, &namelaenge, domaene, &domaenenlaenge, &art))
+        return Utf8(SidText(sid));
+    if (domaene[0] == L'\0')
+        return Utf8(name);
+    return Utf8(std::wstring(domaene) + L'\\' + name);
+}
+
+// The rights on a folder that let an account change it, in the order they
+// are named.
+struct Ordnerrecht {
+    ACCESS_MASK Bit;
+    const char* Name;
+};
+constexpr Ordnerrecht Aenderungsrechte[] = {
+    {FILE_ADD_FILE, "create files"},
+    {FILE_ADD_SUBDIRECTORY, "create subfolders"},
+    {FILE_DELETE_CHILD, "delete what is in it"},
+    {DELETE, "delete or rename it"},
+    {FILE_WRITE_ATTRIBUTES, "write its attributes"},
+    {FILE_WRITE_EA, "write its extended attributes"},
+    {WRITE_DAC, "change its access list"},
+    {WRITE_OWNER, "take ownership"},
+};
+
 // ---- Temporary files known to the console's interrupt handler ----
 //
 // The handler runs on a thread of its own. It waits for renames under way
-// (Umbenennen), then removes every file still listed and ends the program.
+// (Umbenennen), then removes every temporary file still listed, through the
+// handle the run holds it by (nobody else can open it), and ends the
+// program.
 
 std::mutex Umbenennen;
 std::mutex Listensperre;
-std::vector<std::wstring> Tempdateien;
+std::vector<HANDLE> Tempdateien;
 
-void MerkeTempdatei(const std::wstring& pfad) {
+void MerkeTempdatei(HANDLE datei) {
     const std::lock_guard sperre(Listensperre);
-    Tempdateien.push_back(pfad);
+    Tempdateien.push_back(datei);
 }
 
-void VergissTempdatei(const std::wstring& pfad) {
+// Before the handle is closed or the file placed.
+void VergissTempdatei(HANDLE datei) {
     const std::lock_guard sperre(Listensperre);
-    const auto it = std::find(Tempdateien.begin(), Tempdateien.end(), pfad);
+    const auto it = std::find(Tempdateien.begin(), Tempdateien.end(), datei);
     if (it != Tempdateien.end())
         Tempdateien.erase(it);
+}
+
+// Marks the file held by the handle for deletion when the handle closes.
+bool LoescheBeimSchliessen(HANDLE datei) noexcept {
+    FILE_DISPOSITION_INFO loeschen{TRUE};
+    return SetFileInformationByHandle(datei, FileDispositionInfo, &loeschen, sizeof loeschen) !=
+           FALSE;
 }
 
 BOOL WINAPI Konsolenabbruch(DWORD art) {
@@ -145,26 +229,42 @@ BOOL WINAPI Konsolenabbruch(DWORD art) {
     }
     Umbenennen.lock();
     Listensperre.lock();
-    for (const std::wstring& pfad : Tempdateien)
-        DeleteFileW(pfad.c_str());
+    for (HANDLE datei : Tempdateien)
+        LoescheBeimSchliessen(datei);
+    // Ending the process closes the handles, and the files go.
     ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
 // ---- The folder and its files ----
 
+// Gives the file held by the handle the full path "pfad" in the same
+// folder. Never over an existing file: a file planted there meanwhile makes
+// it fail instead of being replaced unseen.
+bool BenenneUm(HANDLE datei, const std::wstring& pfad) {
+    const std::size_t bytes = offsetof(FILE_RENAME_INFO, FileName) + (pfad.size() + 1) * 2;
+    // FILE_RENAME_INFO holds a handle: the buffer is aligned for it.
+    std::vector<std::uint64_t> puffer((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(puffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(pfad.size() * 2);
+    std::memcpy(info->FileName, pfad.c_str(), (pfad.size() + 1) * 2);
+    return SetFileInformationByHandle(datei, FileRenameInfo, info, static_cast<DWORD>(bytes)) !=
+           FALSE;
+}
+
+// The file is written through a handle the folder owns: the folder keeps the
+// file open from its creation until it is in place or removed, so closing
+// here only ends the writing.
 class WindowsTempdatei final : public Tempdatei {
 public:
     WindowsTempdatei(HANDLE handle, std::string name) : Handle(handle), TempName(std::move(name)) {}
-    ~WindowsTempdatei() override {
-        if (Handle != nullptr)
-            CloseHandle(Handle);
-    }
-    WindowsTempdatei(const WindowsTempdatei&) = delete;
-    WindowsTempdatei& operator=(const WindowsTempdatei&) = delete;
 
     const std::string& Name() const override { return TempName; }
 
     Fehlergrund Schreibe(std::span<const char> bytes) override {
+        if (Handle == nullptr)
+            return Systemgrund(ERROR_INVALID_HANDLE);
         while (!bytes.empty()) {
             const DWORD stueck =
                 bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
@@ -172,7 +272,7 @@ public:
             if (!WriteFile(Handle, bytes.data(), stueck, &geschrieben, nullptr))
                 return LetzterGrund();
             if (geschrieben == 0)
-                return std::string("nothing could be written");
+                return std::string(NichtsGeschrieben);
             bytes = bytes.subspan(geschrieben);
         }
         return std::nullopt;
@@ -181,11 +281,10 @@ public:
     // Windows starts writing back by itself; SynchronisiereDatei waits.
     Fehlergrund BeginneAbgleich() override { return std::nullopt; }
 
+    // Nothing is lost here: the bytes are with the system, and the folder's
+    // SynchronisiereDatei reports what does not reach the disk.
     Fehlergrund Schliesse() override {
-        if (Handle == nullptr)
-            return std::nullopt;
-        if (!CloseHandle(std::exchange(Handle, nullptr)))
-            return LetzterGrund();
+        Handle = nullptr;
         return std::nullopt;
     }
 
@@ -194,22 +293,27 @@ private:
     std::string TempName;
 };
 
+// Name of the lock file in the output folder.
+constexpr const wchar_t* Sperrdateiname = L".tanlisten-sperre";
+// How often a run looks whether the lock is free again.
+constexpr DWORD SperrAbstandMs = 50;
+
+// Every file of the run is held by a handle from its creation on, without
+// letting others delete or rename it, and renamed only through that handle:
+// what the run wrote is what ends up under the target's name. A file that
+// stood at a target is held the same way from PruefeZiel on, moved aside to
+// a free temporary name by Ersetze and deleted by Entferne, or moved back
+// by NimmZurueck.
 class WindowsAusgabeordner final : public Ausgabeordner {
 public:
-    WindowsAusgabeordner(std::string pfad, HANDLE ordner, std::wstring mutexname)
-        : OrdnerPfad(std::move(pfad)), BreiterPfad(Breit(OrdnerPfad)), Ordner(ordner),
-          Mutexname(std::move(mutexname)) {}
+    WindowsAusgabeordner(std::string pfad, Handlegriff ordner, std::wstring basis)
+        : OrdnerPfad(std::move(pfad)), Ordner(std::move(ordner)), Basis(std::move(basis)) {}
 
     // Whatever temporary file is left goes with the folder.
     ~WindowsAusgabeordner() override {
-        for (const std::string& name : Offen) {
-            const std::wstring pfad = BreiterPfad + Breit(name);
-            DeleteFileW(pfad.c_str());
-            VergissTempdatei(pfad);
-        }
-        if (Mutex != nullptr)
-            Entsperre();
-        CloseHandle(Ordner);
+        while (!Neudateien.empty())
+            Entferne(Neudateien.back().Tempname);
+        Entsperre();
     }
     WindowsAusgabeordner(const WindowsAusgabeordner&) = delete;
     WindowsAusgabeordner& operator=(const WindowsAusgabeordner&) = delete;
@@ -224,12 +328,15 @@ public:
         SECURITY_ATTRIBUTES attribute{sizeof attribute, schutz.get(), FALSE};
         for (int versuch = 0; versuch < 16; ++versuch) {
             std::string name = NeuerTempname(zielname);
-            const std::wstring pfad = BreiterPfad + Breit(name);
-            HANDLE h = CreateFileW(pfad.c_str(), GENERIC_WRITE, 0, &attribute, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            // Not shared at all: nobody else can open, delete or rename it.
+            HANDLE h = CreateFileW((Basis + Breit(name)).c_str(), GENERIC_WRITE | DELETE, 0,
+                                   &attribute, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (h != INVALID_HANDLE_VALUE) {
-                Offen.push_back(name);
-                MerkeTempdatei(pfad);
+                MerkeTempdatei(h);
+                Neudatei neu;
+                neu.Tempname = name;
+                neu.Neu.reset(h);
+                Neudateien.push_back(std::move(neu));
                 return std::make_unique<WindowsTempdatei>(h, std::move(name));
             }
             if (GetLastError() != ERROR_FILE_EXISTS) {
@@ -237,89 +344,255 @@ public:
                 return nullptr;
             }
         }
-        grund = "no free temporary file name";
+        grund = KeinTempname;
         return nullptr;
     }
 
     Fehlergrund SynchronisiereDatei(const std::string& tempname) override {
-        HANDLE h = CreateFileW((BreiterPfad + Breit(tempname)).c_str(), GENERIC_WRITE, 0, nullptr,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
+        const Neudatei* datei = Finde(tempname);
+        if (datei == nullptr)
+            return Systemgrund(ERROR_FILE_NOT_FOUND);
+        if (!FlushFileBuffers(datei->Neu.get()))
             return LetzterGrund();
-        Fehlergrund grund;
-        if (!FlushFileBuffers(h))
-            grund = LetzterGrund();
-        CloseHandle(h);
-        return grund;
-    }
-
-    Fehlergrund Sperre() override {
-        HANDLE mutex = CreateMutexW(nullptr, FALSE, Mutexname.c_str());
-        if (mutex == nullptr)
-            return LetzterGrund();
-        const DWORD warten = WaitForSingleObject(
-            mutex, static_cast<DWORD>(std::chrono::milliseconds(Sperrwartezeit).count()));
-        if (warten != WAIT_OBJECT_0 && warten != WAIT_ABANDONED) {
-            CloseHandle(mutex);
-            if (warten == WAIT_TIMEOUT)
-                return std::string(SperreBelegt);
-            return LetzterGrund();
-        }
-        Mutex = mutex;
-        Umbenennen.lock();
         return std::nullopt;
     }
 
-    void Entsperre() override {
-        if (Mutex == nullptr)
-            return;
-        Umbenennen.unlock();
-        ReleaseMutex(Mutex);
-        CloseHandle(std::exchange(Mutex, nullptr));
+    // A lock file in the folder, opened by one handle at a time (share mode
+    // 0) and gone when it closes, whichever way the run ends. It reaches
+    // every run in this folder, in whatever session, and only accounts that
+    // may create files in the folder can hold it: by the folder's rule the
+    // user, the administrators and the system.
+    Fehlergrund Sperre() override {
+        if (Sperrdatei != nullptr)
+            return std::nullopt;
+        std::string grund;
+        const Sicherheitsbeschreibung schutz = NurFuerDenBenutzer(Schutzart::Datei, grund);
+        if (schutz == nullptr)
+            return grund;
+        SECURITY_ATTRIBUTES attribute{sizeof attribute, schutz.get(), FALSE};
+        const std::wstring pfad = Basis + Sperrdateiname;
+        const auto ende = std::chrono::steady_clock::now() + Sperrwartezeit;
+        for (;;) {
+            HANDLE h = CreateFileW(pfad.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                   &attribute, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+            if (h != INVALID_HANDLE_VALUE) {
+                Sperrdatei.reset(h);
+                Umbenennen.lock();
+                return std::nullopt;
+            }
+            // Open elsewhere, or just closed and not gone yet.
+            const DWORD fehler = GetLastError();
+            if (fehler != ERROR_SHARING_VIOLATION && fehler != ERROR_ACCESS_DENIED)
+                return Systemgrund(fehler);
+            if (std::chrono::steady_clock::now() >= ende)
+                return fehler == ERROR_SHARING_VIOLATION ? std::string(SperreBelegt)
+                                                         : Systemgrund(fehler);
+            Sleep(SperrAbstandMs);
+        }
     }
 
+    void Entsperre() override {
+        Ziele.clear();
+        Platzierte.clear();
+        if (Sperrdatei == nullptr)
+            return;
+        Umbenennen.unlock();
+        Sperrdatei.reset();
+    }
+
+    // Opens the file at the target, if there is one, to replace it later:
+    // with the right to delete it, letting others only read it. A folder, a
+    // file open elsewhere that may not be deleted or a file this user may
+    // not delete is found here, before anything is renamed.
     Fehlergrund PruefeZiel(const std::string& zielname) override {
-        const DWORD attribute = GetFileAttributesW((BreiterPfad + Breit(zielname)).c_str());
-        if (attribute != INVALID_FILE_ATTRIBUTES && (attribute & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        if (Ziele.contains(zielname))
+            return std::nullopt;
+        HANDLE h = CreateFileW((Basis + Breit(zielname)).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            if (GetLastError() != ERROR_FILE_NOT_FOUND)
+                return LetzterGrund();
+            Ziele.emplace(zielname, nullptr);
+            return std::nullopt;
+        }
+        Handlegriff ziel(h);
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(h, &info))
+            return LetzterGrund();
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             return Systemgrund(ERROR_ACCESS_DENIED);
+        Ziele.emplace(zielname, std::move(ziel));
         return std::nullopt;
     }
 
     Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) override {
-        const std::wstring von = BreiterPfad + Breit(tempname);
-        const std::wstring nach = BreiterPfad + Breit(zielname);
-        // Write-through: the rename is on the disk when the call returns.
-        if (!MoveFileExW(von.c_str(), nach.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return LetzterGrund();
-        Vergiss(tempname);
+        Neudatei* datei = Finde(tempname);
+        if (datei == nullptr || datei->Platziert)
+            return Systemgrund(ERROR_FILE_NOT_FOUND);
+        if (Fehlergrund grund = PruefeZiel(zielname))
+            return grund;
+        const auto ziel = Ziele.find(zielname);
+        Handlegriff alt = std::move(ziel->second);
+        Ziele.erase(ziel);
+        std::string sicherung;
+        if (alt != nullptr) {
+            if (Fehlergrund grund = Beiseite(alt.get(), zielname, sicherung)) {
+                Ziele.emplace(zielname, std::move(alt));
+                return grund;
+            }
+        }
+        const std::wstring zielpfad = Basis + Breit(zielname);
+        if (!BenenneUm(datei->Neu.get(), zielpfad)) {
+            std::string grund = LetzterGrund();
+            if (alt != nullptr && !BenenneUm(alt.get(), zielpfad))
+                grund += AlteDateiBleibt + sicherung;
+            // Held on, not deleted, until the run ends.
+            Ziele.emplace(zielname, std::move(alt));
+            return grund;
+        }
+        VergissTempdatei(datei->Neu.get());
+        datei->Platziert = true;
+        datei->Zielname = zielname;
+        datei->Alt = std::move(alt);
+        datei->Sicherung = std::move(sicherung);
+        return std::nullopt;
+    }
+
+    Fehlergrund NimmZurueck(const std::string& tempname, const std::string& zielname) override {
+        Neudatei* datei = Finde(tempname);
+        if (datei == nullptr || !datei->Platziert || datei->Zielname != zielname)
+            return Systemgrund(ERROR_FILE_NOT_FOUND);
+        if (!BenenneUm(datei->Neu.get(), Basis + Breit(tempname))) {
+            // The new file stays in place; the one it replaced is kept, not
+            // removed with it.
+            std::string grund = LetzterGrund();
+            if (datei->Alt != nullptr)
+                grund += AlteDateiBleibt + datei->Sicherung;
+            datei->Alt.reset();
+            return grund;
+        }
+        MerkeTempdatei(datei->Neu.get());
+        datei->Platziert = false;
+        if (datei->Alt != nullptr && !BenenneUm(datei->Alt.get(), Basis + Breit(zielname)))
+            return LetzterGrund() + AlteDateiBleibt + datei->Sicherung;
         return std::nullopt;
     }
 
     void Entferne(const std::string& tempname) override {
-        DeleteFileW((BreiterPfad + Breit(tempname)).c_str());
-        Vergiss(tempname);
+        const auto it = std::find_if(Neudateien.begin(), Neudateien.end(),
+                                     [&](const Neudatei& d) { return d.Tempname == tempname; });
+        if (it == Neudateien.end())
+            return;
+        if (it->Platziert) {
+            // The file replaced goes; the new one stays held until the run
+            // ends.
+            if (it->Alt != nullptr)
+                LoescheBeimSchliessen(it->Alt.get());
+            Platzierte.push_back(std::move(it->Neu));
+        } else {
+            // A file put back under its name stays (its handle just closes).
+            LoescheBeimSchliessen(it->Neu.get());
+            VergissTempdatei(it->Neu.get());
+        }
+        Neudateien.erase(it);
     }
 
-    // Every rename was written through already.
-    Fehlergrund Synchronisiere() override { return std::nullopt; }
+    // A flush of a file's handle after its rename puts the rename on the
+    // disk too, as MoveFileEx's MOVEFILE_WRITE_THROUGH does: NTFS commits
+    // its log, directory entries included.
+    Fehlergrund Synchronisiere() override {
+        for (const Neudatei& datei : Neudateien)
+            if (datei.Platziert && !FlushFileBuffers(datei.Neu.get()))
+                return LetzterGrund();
+        for (const Handlegriff& datei : Platzierte)
+            if (!FlushFileBuffers(datei.get()))
+                return LetzterGrund();
+        return std::nullopt;
+    }
 
 private:
-    void Vergiss(const std::string& tempname) {
-        const auto it = std::find(Offen.begin(), Offen.end(), tempname);
-        if (it != Offen.end()) {
-            VergissTempdatei(BreiterPfad + Breit(tempname));
-            Offen.erase(it);
+    struct Neudatei {
+        std::string Tempname;
+        // Held from creation until removed or the run ends.
+        Handlegriff Neu;
+        bool Platziert = false;
+        std::string Zielname;
+        // The file replaced, under the name Sicherung, until Entferne.
+        Handlegriff Alt;
+        std::string Sicherung;
+    };
+
+    Neudatei* Finde(const std::string& tempname) {
+        const auto it = std::find_if(Neudateien.begin(), Neudateien.end(),
+                                     [&](const Neudatei& d) { return d.Tempname == tempname; });
+        return it == Neudateien.end() ? nullptr : &*it;
+    }
+
+    // Moves the file at a target to a free temporary name beside it.
+    Fehlergrund Beiseite(HANDLE alt, const std::string& zielname, std::string& sicherung) {
+        for (int versuch = 0; versuch < 16; ++versuch) {
+            sicherung = NeuerTempname(zielname);
+            if (BenenneUm(alt, Basis + Breit(sicherung)))
+                return std::nullopt;
+            const DWORD fehler = GetLastError();
+            if (fehler != ERROR_ALREADY_EXISTS && fehler != ERROR_FILE_EXISTS)
+                return Systemgrund(fehler);
         }
+        return std::string(KeinTempname);
     }
 
     std::string OrdnerPfad;
-    std::wstring BreiterPfad;
-    HANDLE Ordner;
-    std::wstring Mutexname;
-    HANDLE Mutex = nullptr;
-    std::vector<std::string> Offen;
+    // Held without letting others delete or rename the folder.
+    Handlegriff Ordner;
+    // The folder as the system names the one held, with a closing backslash.
+    std::wstring Basis;
+    Handlegriff Sperrdatei;
+    std::vector<Neudatei> Neudateien;
+    // Targets checked by PruefeZiel and not replaced yet, each with the file
+    // that stands there (null when there is none).
+    std::map<std::string, Handlegriff> Ziele;
+    // New files in place, held until the run ends.
+    std::vector<Handlegriff> Platzierte;
 };
+
+// The folder as the system names the one the handle holds ("\\?\C:\..."),
+// with a closing backslash.
+bool Ordnerbasis(HANDLE ordner, std::wstring& basis) {
+    std::wstring pfad(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD laenge = GetFinalPathNameByHandleW(
+            ordner, pfad.data(), static_cast<DWORD>(pfad.size()), FILE_NAME_NORMALIZED);
+        if (laenge == 0)
+            return false;
+        if (laenge < pfad.size()) {
+            pfad.resize(laenge);
+            break;
+        }
+        pfad.resize(laenge);
+    }
+    if (pfad.empty() || pfad.back() != L'\\')
+        pfad += L'\\';
+    basis = std::move(pfad);
+    return true;
+}
+
+// Why the folder held by the handle is not safe for the list, if it is not.
+Fehlergrund PruefeOrdner(HANDLE ordner) {
+    std::string grund;
+    const std::vector<std::uint64_t> token = TokenBenutzer(grund);
+    if (token.empty())
+        return grund;
+    PSECURITY_DESCRIPTOR beschreibung = nullptr;
+    const DWORD fehler = GetSecurityInfo(ordner, SE_FILE_OBJECT,
+                                         OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                         nullptr, nullptr, nullptr, nullptr, &beschreibung);
+    if (fehler != ERROR_SUCCESS)
+        return Systemgrund(fehler);
+    const Sicherheitsbeschreibung griff(beschreibung);
+    return PruefeOrdnerrechte(beschreibung, BenutzerSid(token));
+}
 
 class WindowsDateisystem final : public Dateisystem {
 public:
@@ -334,7 +607,7 @@ public:
         fehler.Pfad = wurzel ? systempfad : name;
         // The system would read the name only up to a NUL and use another folder.
         if (systempfad.find('\0') != std::string::npos) {
-            fehler.Grund = "the path contains a NUL character";
+            fehler.Grund = NulImPfad;
             return nullptr;
         }
         if (!IstUtf8(systempfad)) {
@@ -354,35 +627,125 @@ public:
                 return nullptr;
             }
         }
-        HANDLE ordner = CreateFileW(breit.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (ordner == INVALID_HANDLE_VALUE) {
+        // Listing access, not shared for deleting: while the run holds the
+        // folder, nobody can rename or remove it. (A handle with attribute
+        // access alone would not keep anyone out.)
+        HANDLE h =
+            CreateFileW(breit.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
             fehler.Grund = LetzterGrund();
             return nullptr;
         }
+        Handlegriff ordner(h);
         BY_HANDLE_FILE_INFORMATION info{};
-        if (!GetFileInformationByHandle(ordner, &info) ||
+        if (!GetFileInformationByHandle(h, &info) ||
             (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             if (GetLastError() == ERROR_SUCCESS ||
                 (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
                 SetLastError(ERROR_DIRECTORY);
             fehler.Grund = LetzterGrund();
-            CloseHandle(ordner);
             return nullptr;
         }
-        // Runs into one folder wait for each other through a mutex named
-        // after the folder's identity, whatever path names it.
-        wchar_t mutexname[96];
-        std::swprintf(mutexname, 96, L"Local\\tanlisten-%08lx-%08lx%08lx",
-                      static_cast<unsigned long>(info.dwVolumeSerialNumber),
-                      static_cast<unsigned long>(info.nFileIndexHigh),
-                      static_cast<unsigned long>(info.nFileIndexLow));
-        return std::make_unique<WindowsAusgabeordner>(systempfad, ordner, mutexname);
+        if (Fehlergrund grund = PruefeOrdner(h)) {
+            fehler.Grund = std::move(*grund);
+            return nullptr;
+        }
+        std::wstring basis;
+        if (!Ordnerbasis(h, basis)) {
+            fehler.Grund = LetzterGrund();
+            return nullptr;
+        }
+        return std::make_unique<WindowsAusgabeordner>(systempfad, std::move(ordner),
+                                                      std::move(basis));
     }
 };
 
+// ---- Crash reports ----
+
+// What kernel32 offers for crash reports where it offers it: Wine and older
+// Windows lack some, and the program starts all the same.
+struct Berichtsfunktionen {
+    using Flags = HRESULT(WINAPI*)(DWORD);
+    using Ausschliessen = HRESULT(WINAPI*)(const void*, DWORD);
+    using Einschliessen = HRESULT(WINAPI*)(const void*);
+
+    Flags SetzeFlags = nullptr;
+    Ausschliessen SchliesseAus = nullptr;
+    Einschliessen HebeAusschlussAuf = nullptr;
+};
+
+template <typename Funktion> Funktion LadeAusKernel32(const char* name) {
+    const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    if (kernel32 == nullptr)
+        return nullptr;
+    // Through void(*)(): GetProcAddress's type says nothing of the real one.
+    return reinterpret_cast<Funktion>(reinterpret_cast<void (*)()>(GetProcAddress(kernel32, name)));
+}
+
+const Berichtsfunktionen& Berichte() {
+    static const Berichtsfunktionen funktionen{
+        LadeAusKernel32<Berichtsfunktionen::Flags>("WerSetFlags"),
+        LadeAusKernel32<Berichtsfunktionen::Ausschliessen>("WerRegisterExcludedMemoryBlock"),
+        LadeAusKernel32<Berichtsfunktionen::Einschliessen>("WerUnregisterExcludedMemoryBlock"),
+    };
+    return funktionen;
+}
+
+// WER_FAULT_REPORTING_FLAG_NOHEAP: a crash report without the heap.
+constexpr DWORD BerichtOhneHeap = 1;
+// The largest block one call can keep out of crash reports.
+constexpr std::size_t GroessterAusschluss = 0x80000000u;
+
+// An unhandled exception ends the program at once, before a crash report or
+// a debugger started for it could copy its memory.
+LONG WINAPI BeendeOhneAbbild(EXCEPTION_POINTERS* ausnahme) {
+    TerminateProcess(GetCurrentProcess(), ausnahme->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 } // namespace
+
+Fehlergrund PruefeOrdnerrechte(const void* beschreibung, const void* benutzer) {
+    // The functions take non-const pointers but only read.
+    const auto sd = const_cast<PSECURITY_DESCRIPTOR>(beschreibung);
+    const auto ich = const_cast<PSID>(benutzer);
+    PSID besitzer = nullptr;
+    BOOL vorgegeben = FALSE;
+    if (!GetSecurityDescriptorOwner(sd, &besitzer, &vorgegeben))
+        return LetzterGrund();
+    if (besitzer == nullptr || (!EqualSid(besitzer, ich) && !IstSystemkonto(besitzer)))
+        return OrdnerGehoert + (besitzer != nullptr ? Kontoname(besitzer) : std::string("nobody")) +
+               OrdnerNichtDeiner + OrdnerNeuAnlegen;
+    BOOL vorhanden = FALSE;
+    PACL liste = nullptr;
+    if (!GetSecurityDescriptorDacl(sd, &vorhanden, &liste, &vorgegeben))
+        return LetzterGrund();
+    if (!vorhanden || liste == nullptr)
+        return std::string(OrdnerOhneZugriffsliste) + OrdnerNeuAnlegen;
+    GENERIC_MAPPING dateirechte{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                                FILE_ALL_ACCESS};
+    for (DWORD i = 0; i < liste->AceCount; ++i) {
+        void* eintrag = nullptr;
+        if (!GetAce(liste, i, &eintrag))
+            return LetzterGrund();
+        const auto* kopf = static_cast<const ACE_HEADER*>(eintrag);
+        // Denials only take away; entries only handed on do not apply here.
+        if (kopf->AceType != ACCESS_ALLOWED_ACE_TYPE || (kopf->AceFlags & INHERIT_ONLY_ACE) != 0)
+            continue;
+        auto* erlaubt = static_cast<ACCESS_ALLOWED_ACE*>(eintrag);
+        const PSID sid = &erlaubt->SidStart;
+        if (EqualSid(sid, ich) || IstSystemkonto(sid))
+            continue;
+        ACCESS_MASK rechte = erlaubt->Mask;
+        MapGenericMask(&rechte, &dateirechte);
+        for (const Ordnerrecht& recht : Aenderungsrechte)
+            if ((rechte & recht.Bit) != 0)
+                return Kontoname(sid) + OrdnerAendern + recht.Name + OrdnerNeuAnlegen;
+    }
+    return std::nullopt;
+}
 
 std::wstring Breit(std::string_view utf8) {
     if (utf8.empty())
@@ -430,19 +793,56 @@ void SystemZufallsbytes(void* ziel, std::size_t laenge) {
     }
 }
 
-void* HoleNullspeicher(std::size_t bytes) {
-    void* speicher = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+// Straight from the system, so zeroed; each block is kept out of crash
+// reports where Windows can (WerRegisterExcludedMemoryBlock, Windows 8 on).
+void* HoleGeheimspeicher(std::size_t bytes) {
+    void* speicher =
+        VirtualAlloc(nullptr, bytes > 0 ? bytes : 1, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (speicher == nullptr)
         throw std::bad_alloc();
+    if (const auto ausschliessen = Berichte().SchliesseAus) {
+        auto* p = static_cast<const char*>(speicher);
+        for (std::size_t rest = bytes; rest > 0;) {
+            const std::size_t stueck = std::min(rest, GroessterAusschluss);
+            ausschliessen(p, static_cast<DWORD>(stueck));
+            p += stueck;
+            rest -= stueck;
+        }
+    }
     return speicher;
 }
 
-void GibNullspeicherZurueck(void* speicher, std::size_t /*bytes*/) noexcept {
-    if (speicher != nullptr)
-        VirtualFree(speicher, 0, MEM_RELEASE);
+void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
+    if (speicher == nullptr)
+        return;
+    LoescheSicher(speicher, bytes);
+    if (const auto einschliessen = Berichte().HebeAusschlussAuf) {
+        auto* p = static_cast<const char*>(speicher);
+        for (std::size_t rest = bytes; rest > 0;) {
+            const std::size_t stueck = std::min(rest, GroessterAusschluss);
+            einschliessen(p);
+            p += stueck;
+            rest -= stueck;
+        }
+    }
+    VirtualFree(speicher, 0, MEM_RELEASE);
 }
 
-void EmpfehleGrosseSeiten(void* /*speicher*/, std::size_t /*bytes*/) noexcept {}
+void LoescheSicher(void* speicher, std::size_t bytes) noexcept {
+    if (speicher != nullptr)
+        SecureZeroMemory(speicher, bytes);
+}
+
+// Windows has no switch for "no dump at all"; the nearest: no error box that
+// waits for a report, an unhandled exception ends the program without one,
+// and what Windows Error Reporting still takes (a fail-fast, which bypasses
+// the filter) leaves out the heap and every Geheimspeicher block.
+void SchuetzeVorSpeicherabbild() noexcept {
+    SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    if (const auto setzeFlags = Berichte().SetzeFlags)
+        setzeFlags(BerichtOhneHeap);
+    SetUnhandledExceptionFilter(&BeendeOhneAbbild);
+}
 
 void SchuetzeVorAbbruch() {
     SetConsoleCtrlHandler(&Konsolenabbruch, TRUE);

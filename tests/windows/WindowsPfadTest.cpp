@@ -20,31 +20,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The bytes a set file must hold: each TAN in decimal, CR, LF.
-std::string ErwarteteZeilen(const std::vector<std::int32_t>& liste, std::size_t von,
-                            std::size_t anzahl) {
-    std::string text;
-    for (std::size_t i = von; i < von + anzahl; ++i)
-        text += std::to_string(liste[i]) + "\r\n";
-    return text;
+// The lines of a list file; each must be "stellen" digits without a
+// leading zero, ended by CR LF.
+std::vector<std::string> Zeilen(const std::string& text, std::size_t stellen) {
+    std::vector<std::string> zeilen;
+    for (std::size_t anfang = 0; anfang < text.size();) {
+        const std::size_t ende = text.find("\r\n", anfang);
+        if (ende == std::string::npos) {
+            ADD_FAILURE() << "the last line must end with CR LF";
+            break;
+        }
+        zeilen.push_back(text.substr(anfang, ende - anfang));
+        anfang = ende + 2;
+    }
+    for (const std::string& zeile : zeilen)
+        EXPECT_TRUE(
+            zeile.size() == stellen && zeile[0] != '0' &&
+            std::all_of(zeile.begin(), zeile.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            << zeile;
+    return zeilen;
 }
 
 // Checks the files of a good run of 3 sets of 4 six-digit TANs in "ordner".
-void PruefeDreiSetsZuVier(const fs::path& ordner, const Laufzustand& zustand) {
-    ASSERT_EQ(zustand.TANListe.size(), 12u);
+void PruefeDreiSetsZuVier(const fs::path& ordner) {
     EXPECT_EQ(DateienIn(ordner), (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN",
                                                            "TANSet03.TAN", "TAN_Alle.TAN"}));
-    for (std::size_t set = 0; set < 3; ++set)
-        EXPECT_EQ(LiesDatei(ordner / ("TANSet0" + std::to_string(set + 1) + ".TAN")),
-                  ErwarteteZeilen(zustand.TANListe, set * 4, 4))
-            << "set " << set + 1;
-    EXPECT_EQ(LiesDatei(ordner / "TAN_Alle.TAN"), ErwarteteZeilen(zustand.TANListe, 0, 12));
-    const std::set<std::int32_t> verschieden(zustand.TANListe.begin(), zustand.TANListe.end());
-    EXPECT_EQ(verschieden.size(), 12u);
-    for (const auto tan : zustand.TANListe) {
-        EXPECT_GE(tan, 100000);
-        EXPECT_LE(tan, 999998);
+    std::string sets;
+    for (const char* set : {"TANSet01.TAN", "TANSet02.TAN", "TANSet03.TAN"}) {
+        const std::string text = LiesDatei(ordner / set);
+        EXPECT_EQ(Zeilen(text, 6).size(), 4u) << set;
+        sets += text;
     }
+    const std::string alle = LiesDatei(ordner / "TAN_Alle.TAN");
+    EXPECT_EQ(alle, sets);
+    const std::vector<std::string> tans = Zeilen(alle, 6);
+    EXPECT_EQ(std::set<std::string>(tans.begin(), tans.end()).size(), 12u);
+    for (const std::string& tan : tans)
+        EXPECT_LE(tan, "999998");
 }
 
 // ---- A folder named with drive letter and backslashes ----
@@ -87,7 +99,7 @@ TEST_P(WindowsPfadTest, DreiSetsZuVierByteGenauMitCRLF) {
 
     EXPECT_EQ(fenster.Status.back(), StatusFertig);
     EXPECT_TRUE(ergebnis.Fehlerliste.empty());
-    PruefeDreiSetsZuVier(temp.Ort() / "Listen", zustand);
+    PruefeDreiSetsZuVier(temp.Ort() / "Listen");
     EXPECT_EQ(DateienIn(temp.Ort()), std::vector<std::string>{"Listen"});
 }
 
@@ -116,7 +128,7 @@ TEST(WindowsPfad, BestehenderOrdnerWirdBenutzt) {
     const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
 
     EXPECT_EQ(fenster.Status.back(), StatusFertig);
-    PruefeDreiSetsZuVier(temp.Ort() / "Listen", zustand);
+    PruefeDreiSetsZuVier(temp.Ort() / "Listen");
 }
 
 // ---- An empty text: the root of the current drive ----
@@ -186,9 +198,11 @@ TEST_P(LeererVerzeichnistext, SchreibtInDieWurzelDesAktuellenLaufwerks) {
 
     EXPECT_EQ(fenster.Status.back(), StatusFertig);
     EXPECT_TRUE(ergebnis.Fehlerliste.empty());
-    EXPECT_EQ(LiesDatei(dateien[0]), ErwarteteZeilen(zustand.TANListe, 0, 5));
-    EXPECT_EQ(LiesDatei(dateien[1]), ErwarteteZeilen(zustand.TANListe, 5, 5));
-    EXPECT_EQ(LiesDatei(dateien[2]), ErwarteteZeilen(zustand.TANListe, 0, 10));
+    const std::string set1 = LiesDatei(dateien[0]);
+    const std::string set2 = LiesDatei(dateien[1]);
+    EXPECT_EQ(Zeilen(set1, 4).size(), 5u);
+    EXPECT_EQ(Zeilen(set2, 4).size(), 5u);
+    EXPECT_EQ(LiesDatei(dateien[2]), set1 + set2);
     EXPECT_TRUE(fs::is_empty(temp.Ort())) << "nothing goes to the current folder itself";
 }
 
