@@ -279,6 +279,9 @@ void Hauptframe::VerbergeStart() {
     if (GetFocus() == start)
         SetFocus(Elemente[Verzeichnis]);
     ShowWindow(start, SW_HIDE);
+    // Gone for good: nothing may still offer it to the keyboard.
+    EnableWindow(start, FALSE);
+    ShowWindow(Elemente[Status], SW_SHOWNA);
 }
 
 void Hauptframe::SetzeStatus(std::string_view text) {
@@ -296,6 +299,17 @@ void Hauptframe::Start_Click() {
     Gelaufen = true;
     Ergebnis = Generierungslauf(*this, Zustand);
     ZeigeFehlerAlsHinweis();
+    SageErgebnisAn();
+}
+
+void Hauptframe::SageErgebnisAn() {
+    // The status line takes the keyboard (there is nothing left to type),
+    // named with the final text and described by the corrections and
+    // failures in plain text, one a line.
+    const HWND status = Elemente[Status];
+    StatusZeile->Beschreibe(Breit(Ergebnis.Beschreibung()));
+    SetWindowLongPtrW(status, GWL_STYLE, GetWindowLongPtrW(status, GWL_STYLE) | WS_TABSTOP);
+    SetFocus(status);
 }
 
 void Hauptframe::ZeigeFehlerAlsHinweis() {

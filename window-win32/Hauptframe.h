@@ -77,6 +77,8 @@ private:
     // Fonts, control rectangles and window size for a DPI.
     void Ordne(UINT dpi);
     void ZeigeFehlerAlsHinweis();
+    // Makes the result what a screen reader says next.
+    void SageErgebnisAn();
     HWND Eingabe(Feld feld) const;
 
     HWND Fenster = nullptr;

@@ -1,9 +1,11 @@
 #include "Statuszeile.h"
 
+#include "Statuszugang.h"
 #include "Zeichenpuffer.h"
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace tanlisten {
 
@@ -26,17 +28,21 @@ Statuszeile::Statuszeile(HWND eltern, int kennung, COLORREF hintergrund)
         // No background brush: the line paints every pixel itself.
         RegisterClassExW(&klasse);
     }
-    // Beneath its later siblings and clipped by them: where Start lies on
-    // top, the line stays hidden until Start goes.
-    Fenster = CreateWindowExW(0, Klassenname, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0,
-                              0, eltern, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kennung)),
-                              modul, this);
+    // Beneath its later siblings and clipped by them, and hidden while Start
+    // lies on top, so that nobody is told of an empty line.
+    Fenster = CreateWindowExW(0, Klassenname, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, eltern,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kennung)), modul, this);
 }
 
 void Statuszeile::Setze(const std::wstring& text) const {
     SetWindowTextW(Fenster, text.c_str());
     // Invalidated without erasing; painted before the call returns.
     RedrawWindow(Fenster, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+}
+
+void Statuszeile::Beschreibe(std::wstring beschreibung) {
+    Beschreibung = std::move(beschreibung);
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Fenster, OBJID_CLIENT, CHILDID_SELF);
 }
 
 LRESULT CALLBACK Statuszeile::Fensterprozedur(HWND fenster, UINT nachricht, WPARAM w, LPARAM l) {
@@ -62,6 +68,15 @@ LRESULT CALLBACK Statuszeile::Fensterprozedur(HWND fenster, UINT nachricht, WPAR
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(zeile->Schrift);
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(l) == OBJID_CLIENT) {
+            if (Statuszugang* zugang = Statuszugang::Erzeuge(fenster, zeile->Beschreibung)) {
+                const LRESULT ergebnis = LresultFromObject(__uuidof(IAccessible), w, zugang);
+                zugang->Release();
+                return ergebnis;
+            }
+        }
+        break;
     case WM_NCDESTROY:
         SetWindowLongPtrW(fenster, GWLP_USERDATA, 0);
         break;

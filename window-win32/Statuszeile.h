@@ -21,6 +21,9 @@ public:
 
     // Sets the text and paints it at once, outside the message loop.
     void Setze(const std::wstring& text) const;
+    // What assistive technology reads as the line's description besides
+    // its text (the text is its name).
+    void Beschreibe(std::wstring beschreibung);
 
 private:
     static LRESULT CALLBACK Fensterprozedur(HWND fenster, UINT nachricht, WPARAM w, LPARAM l);
@@ -29,6 +32,7 @@ private:
     Gdiobjekt<HBRUSH> Hintergrund;
     HFONT Schrift = nullptr; // owned by the window that sets it
     HWND Fenster = nullptr;  // destroyed with its parent
+    std::wstring Beschreibung;
 };
 
 } // namespace tanlisten

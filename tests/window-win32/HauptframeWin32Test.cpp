@@ -470,6 +470,48 @@ TEST_F(HauptframeWin32Test, ZeigtSchreibfehlerMitPfadUndGrundAlsHinweis) {
     EXPECT_FALSE(fs::exists(ordner / "TANSet02.TAN"));
 }
 
+// The result of a failing run as a screen reader meets it: the status line,
+// hidden until then, takes the keyboard; through MSAA it is named with the
+// final text and described by the corrections and failures in plain text.
+TEST_F(HauptframeWin32Test, DasErgebnisSagtEinScreenreaderAlsNaechstes) {
+    ZeigeAktiv();
+    const HWND status = Element("Status");
+    EXPECT_FALSE(IsWindowVisible(status)) << "an empty status line is offered";
+    TempVerzeichnis temp;
+    test::SchreibeDatei(temp.Ort() / "datei", "kein Ordner");
+    const fs::path ordner = temp.Ort() / "datei" / "x";
+    SetzeFelder(L"150", L"100", L"3", ordner);
+
+    SendMessageW(Element("Start"), BM_CLICK, 0, 0);
+    Pumpe();
+
+    EXPECT_EQ(NameVon(GetFocus()), "Status");
+    EXPECT_FALSE(IsWindowVisible(Element("Start")));
+    EXPECT_FALSE(IsWindowEnabled(Element("Start"))) << "the hidden Start still takes the keyboard";
+
+    IAccessible* objekt = nullptr;
+    ASSERT_EQ(AccessibleObjectFromWindow(status, static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&objekt)),
+              S_OK);
+    VARIANT selbst{};
+    selbst.vt = VT_I4;
+    selbst.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    BSTR beschreibung = nullptr;
+    EXPECT_EQ(objekt->get_accName(selbst, &name), S_OK);
+    EXPECT_EQ(objekt->get_accDescription(selbst, &beschreibung), S_OK);
+    objekt->Release();
+    const std::string gesagt = name != nullptr ? Utf8(name) : std::string();
+    const std::string beschrieben = beschreibung != nullptr ? Utf8(beschreibung) : std::string();
+    SysFreeString(name);
+    SysFreeString(beschreibung);
+    EXPECT_EQ(gesagt, StatusFehler);
+    EXPECT_THAT(beschrieben, StartsWith("Anzahl der Sets: 150 \u2192 99\n"
+                                        "Stellen je TAN: 3 \u2192 5\n" +
+                                        Utf8(ordner.wstring()) + ": "));
+    EXPECT_EQ(beschrieben.find('<'), std::string::npos) << beschrieben;
+}
+
 // Counts the messages a control receives.
 class Nachrichtenzaehler {
 public:
