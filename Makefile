@@ -20,7 +20,9 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Opens the window (needs a display; the README says how to do without).
-run: build
+# Builds the window program alone, not every test and benchmark.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tanlisten
 	$(BUILD)/app/tanlisten
 
 bench: build
