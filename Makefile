@@ -2,6 +2,10 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 DEPS  := base window cli
+# The time of the checked-out commit dates everything the packages hold, so
+# that the same commit gives the same bytes (reproducible builds).
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+export SOURCE_DATE_EPOCH
 
 .PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test windows-package windows-package-check fensterbild-windows bench-windows fuzz clean
 
@@ -41,10 +45,10 @@ fensterbild: build
 bench-cli: build
 	bench/cli-bench.sh $(BUILD)
 
-# The .deb and .tar.gz, in $(BUILD).
+# The .deb and .tar.gz, in $(BUILD), and their SHA256SUMS beside them.
 package: build
 	@scripts/install-deps.sh package
-	cd $(BUILD) && cpack
+	scripts/package.sh $(BUILD)
 
 # Builds the packages in a scratch folder, unpacks the .deb with dpkg -x and
 # runs the installed tanlisten-cli once.
