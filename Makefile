@@ -7,7 +7,7 @@ DEPS  := base window cli
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 export SOURCE_DATE_EPOCH
 
-.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test windows-package windows-package-check fensterbild-windows bench-windows fuzz clean
+.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test windows-package windows-package-check reproducible-check fensterbild-windows bench-windows fuzz clean
 
 all: build
 
@@ -72,6 +72,11 @@ windows-package:
 # run once, the silent uninstall, and nothing of the install left.
 windows-package-check: windows-package
 	scripts/windows-package-check.sh build-windows
+
+# The packages of this commit built twice, here and in a fresh clone
+# elsewhere, compared byte for byte (SHA256SUMS).
+reproducible-check:
+	JOBS=$(JOBS) scripts/reproducible-check.sh
 
 # The largest run through the native window under Wine, beside the run without one.
 bench-windows:
