@@ -177,6 +177,32 @@ pruefe "uninstalled: no uninstall entry in the registry" kein_schluessel
 pfad_danach=$(systempfad)
 pruefe "uninstalled: system PATH exactly as before the install" test "$pfad_danach" = "$pfad_vorher"
 pruefe "uninstalled: the TAN lists in C:\\TAN\\ stay" test -f "$tan/TAN_Alle.TAN"
+
+# --- PATH left alone where the setup must not change it: when it holds the
+# folder already (in other letter case), and when it is too long for the
+# setup's strings (1024 characters), which must never cut it short.
+setze_pfad() { wein reg add "$umgebung" /v Path /t REG_EXPAND_SZ /d "$1" /f >/dev/null 2>&1; }
+pfad_bleibt() { # description, PATH
+    setze_pfad "$2"
+    warte
+    local vorher nachher status=0
+    vorher=$(systempfad)
+    wein "$setup" /S || status=$?
+    warte
+    nachher=$(systempfad)
+    pruefe "$1: setup /S: exit status 0, PATH unchanged" \
+        test "$status" -eq 0 -a "$nachher" = "$vorher"
+    status=0
+    wein "$ordner/uninstall.exe" /S || status=$?
+    warte
+    nachher=$(systempfad)
+    pruefe "$1: uninstall.exe /S: exit status 0, PATH unchanged" \
+        test "$status" -eq 0 -a "$nachher" = "$vorher" -a ! -e "$ordner"
+}
+pfad_bleibt "PATH holding the folder already" "$pfad_vorher;c:\program files\TANLISTEN;D:\Werkzeuge"
+lang="$pfad_vorher"
+while ((${#lang} < 1100)); do lang+=";D:\Werkzeuge\ein langer Ordnername"; done
+pfad_bleibt "PATH of ${#lang} characters" "$lang"
 "$wineserver" -k >/dev/null 2>&1 || true
 
 echo "windows-package-check: $gut passed, $schlecht failed"
