@@ -2,8 +2,12 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 DEPS  := base window cli
+# The time of the checked-out commit dates everything the packages hold, so
+# that the same commit gives the same bytes (reproducible builds).
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+export SOURCE_DATE_EPOCH
 
-.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test windows-package windows-package-check fensterbild-windows bench-windows fuzz clean
+.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test windows-package windows-package-check reproducible-check fensterbild-windows bench-windows fuzz clean
 
 all: build
 
@@ -20,7 +24,9 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Opens the window (needs a display; the README says how to do without).
-run: build
+# Builds the window program alone, not every test and benchmark.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target tanlisten
 	$(BUILD)/app/tanlisten
 
 bench: build
@@ -39,10 +45,10 @@ fensterbild: build
 bench-cli: build
 	bench/cli-bench.sh $(BUILD)
 
-# The .deb and .tar.gz, in $(BUILD).
+# The .deb and .tar.gz, in $(BUILD), and their SHA256SUMS beside them.
 package: build
 	@scripts/install-deps.sh package
-	cd $(BUILD) && cpack
+	scripts/package.sh $(BUILD)
 
 # Builds the packages in a scratch folder, unpacks the .deb with dpkg -x and
 # runs the installed tanlisten-cli once.
@@ -66,6 +72,11 @@ windows-package:
 # run once, the silent uninstall, and nothing of the install left.
 windows-package-check: windows-package
 	scripts/windows-package-check.sh build-windows
+
+# The packages of this commit built twice, here and in a fresh clone
+# elsewhere, compared byte for byte (SHA256SUMS).
+reproducible-check:
+	JOBS=$(JOBS) scripts/reproducible-check.sh
 
 # The largest run through the native window under Wine, beside the run without one.
 bench-windows:

@@ -2,6 +2,7 @@
 
 #include "Terminaltext.h"
 
+#include <string>
 #include <string_view>
 
 namespace tanlisten {
@@ -24,6 +25,11 @@ public:
 
 // The stderr of this process.
 Konsolenausgabe& Fehlerausgabe();
+
+// Writes UTF-8 text to the process's stdout (--help, --version), the way
+// the system shows text there. Returns why it failed, or "" when all of it
+// was written.
+std::string SchreibeStandardausgabe(std::string_view text);
 
 // How --help describes --dir: the folder text is read by the system's rules.
 extern const char* const VerzeichnisHilfe;

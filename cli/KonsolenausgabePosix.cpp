@@ -44,8 +44,22 @@ private:
 
 } // namespace
 
-const char* const VerzeichnisHilfe =
-    "Output folder; \\ counts as /, a leading drive such as C: stands for $HOME";
+const char* const VerzeichnisHilfe = "Ausgabeordner; \\ gilt als /, ein Laufwerk wie C: am Anfang\n"
+                                     "                        steht für den Home-Ordner ($HOME)";
+
+std::string SchreibeStandardausgabe(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::strerror(errno);
+        if (n == 0)
+            return "nichts geschrieben";
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
 
 Konsolenausgabe& Fehlerausgabe() {
     static PosixFehlerausgabe ausgabe;

@@ -1,5 +1,6 @@
-// stderr on Windows: a console shows UTF-16, so text for a console goes
-// through WriteConsoleW; redirected into a file or pipe it stays UTF-8 bytes.
+// stderr and stdout on Windows: a console shows UTF-16, so text for a
+// console goes through WriteConsoleW; redirected into a file or pipe it
+// stays UTF-8 bytes.
 #include "Breittext.h"
 #include "Konsolenausgabe.h"
 
@@ -12,9 +13,10 @@ namespace tanlisten {
 
 namespace {
 
-class WindowsFehlerausgabe final : public Konsolenausgabe {
+class WindowsKonsolenausgabe final : public Konsolenausgabe {
 public:
-    WindowsFehlerausgabe() : Handle(GetStdHandle(STD_ERROR_HANDLE)) {
+    // welche: STD_ERROR_HANDLE or STD_OUTPUT_HANDLE.
+    explicit WindowsKonsolenausgabe(DWORD welche) : Handle(GetStdHandle(welche)) {
         DWORD modus = 0;
         Konsole = Handle != nullptr && Handle != INVALID_HANDLE_VALUE &&
                   GetConsoleMode(Handle, &modus) != 0;
@@ -25,17 +27,19 @@ public:
     // A console takes UTF-16 and a file or pipe gets UTF-8.
     Zeichensatz Satz() const override { return Zeichensatz::Utf8; }
 
-    void Schreibe(std::string_view text) override {
-        if (text.empty() || Handle == nullptr || Handle == INVALID_HANDLE_VALUE)
-            return;
-        if (Konsole)
-            SchreibeKonsole(text);
-        else
-            SchreibeBytes(text);
+    void Schreibe(std::string_view text) override { SchreibeGanz(text); }
+
+    // Whether all of the text was written.
+    bool SchreibeGanz(std::string_view text) const {
+        if (text.empty())
+            return true;
+        if (Handle == nullptr || Handle == INVALID_HANDLE_VALUE)
+            return false;
+        return Konsole ? SchreibeKonsole(text) : SchreibeBytes(text);
     }
 
 private:
-    void SchreibeKonsole(std::string_view text) const {
+    bool SchreibeKonsole(std::string_view text) const {
         // A line ends in "\n" as on a terminal.
         const std::wstring breit = Breit(text);
         const wchar_t* rest = breit.data();
@@ -43,13 +47,14 @@ private:
         while (offen > 0) {
             DWORD geschrieben = 0;
             if (WriteConsoleW(Handle, rest, offen, &geschrieben, nullptr) == 0 || geschrieben == 0)
-                return;
+                return false;
             rest += geschrieben;
             offen -= geschrieben;
         }
+        return true;
     }
 
-    void SchreibeBytes(std::string_view text) const {
+    bool SchreibeBytes(std::string_view text) const {
         // Lines end in CR LF in a Windows text file.
         std::string bytes;
         bytes.reserve(text.size() + text.size() / 16);
@@ -63,10 +68,11 @@ private:
         while (offen > 0) {
             DWORD geschrieben = 0;
             if (WriteFile(Handle, rest, offen, &geschrieben, nullptr) == 0 || geschrieben == 0)
-                return;
+                return false;
             rest += geschrieben;
             offen -= geschrieben;
         }
+        return true;
     }
 
     HANDLE Handle;
@@ -75,11 +81,28 @@ private:
 
 } // namespace
 
-const char* const VerzeichnisHilfe = "Output folder, a Windows path";
+const char* const VerzeichnisHilfe = "Ausgabeordner, ein Windows-Pfad";
 
 Konsolenausgabe& Fehlerausgabe() {
-    static WindowsFehlerausgabe ausgabe;
+    static WindowsKonsolenausgabe ausgabe(STD_ERROR_HANDLE);
     return ausgabe;
+}
+
+std::string SchreibeStandardausgabe(std::string_view text) {
+    static WindowsKonsolenausgabe ausgabe(STD_OUTPUT_HANDLE);
+    if (ausgabe.SchreibeGanz(text))
+        return {};
+    const DWORD code = GetLastError();
+    wchar_t* meldung = nullptr;
+    const DWORD laenge = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&meldung), 0, nullptr);
+    std::string grund =
+        laenge > 0 ? Utf8(std::wstring_view(meldung, laenge)) : "Fehler " + std::to_string(code);
+    LocalFree(meldung);
+    while (!grund.empty() && (grund.back() == '\n' || grund.back() == '\r' || grund.back() == '.'))
+        grund.pop_back();
+    return grund;
 }
 
 } // namespace tanlisten

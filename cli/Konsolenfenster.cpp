@@ -10,8 +10,8 @@ namespace tanlisten {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> Feldnamen = {"AnzahlSets", "AnzahlTANs", "StellenTANs",
-                                                       "Verzeichnis"};
+// Each field by the option that fills it: what the user typed.
+constexpr std::array<std::string_view, 4> Feldnamen = {"--sets", "--tans", "--digits", "--dir"};
 
 std::size_t Index(Feld feld) {
     return static_cast<std::size_t>(feld);
@@ -73,6 +73,7 @@ void Konsolenfenster::MeldeKorrekturen() {
             continue;
         }
         Korrigiert.at(i) = false;
+        bericht += "tanlisten-cli: ";
         bericht += Feldnamen.at(i);
         bericht += ": ";
         bericht += Terminaltext(Getippt.at(i), Meldungen.Satz());

@@ -13,7 +13,7 @@ namespace tanlisten {
 
 // The window of tanlisten-cli: the fields hold the texts given on the command
 // line, corrections are reported on the message stream as
-// "<field>: <typed> -> <new>", and the status line is either redrawn in place
+// "tanlisten-cli: <option>: <typed> -> <new>", and the status line is either redrawn in place
 // on a terminal, each text the run hands over, or kept silent until the run
 // is over. Abschluss() then prints the final status as one line and every
 // path that could not be written. Texts from outside are printed with their

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the packages of a configured and built tree, checks what `cmake
-# --install` puts where, unpacks the .deb into a scratch root with dpkg -x and
-# runs the installed tanlisten-cli there once, as a user would.
+# --install` puts where, runs lintian on the .deb and appstreamcli on what it
+# installs, checks the hardening of the programs, the manual pages and the
+# bash completion, unpacks the .deb into a scratch root with dpkg -x and runs
+# the installed tanlisten-cli there once, as a user would.
 # Usage: scripts/package-check.sh [BUILD]      (default: build)
 set -euo pipefail
 
@@ -20,7 +22,7 @@ cmake --install "$build" --prefix "$kratzer/prefix" >/dev/null
 pruefe "cmake --install: bin/tanlisten-cli" test -x "$kratzer/prefix/bin/tanlisten-cli"
 if ((fenster)); then
     pruefe "cmake --install: bin/tanlisten" test -x "$kratzer/prefix/bin/tanlisten"
-    pruefe "cmake --install: desktop entry" hat_datei "$kratzer/prefix/share/applications/tanlisten.desktop"
+    pruefe "cmake --install: desktop entry" hat_datei "$kratzer/prefix/share/applications/invalid.example.tanlisten.desktop"
     pruefe "cmake --install: icon" hat_datei "$kratzer/prefix/share/icons/hicolor/scalable/apps/tanlisten.svg"
 fi
 
@@ -42,14 +44,96 @@ cli=$wurzel/usr/bin/tanlisten-cli
 pruefe ".deb: /usr/bin/tanlisten-cli" test -x "$cli"
 if ((fenster)); then
     pruefe ".deb: /usr/bin/tanlisten" test -x "$wurzel/usr/bin/tanlisten"
-    pruefe ".deb: desktop entry" hat_datei "$wurzel/usr/share/applications/tanlisten.desktop"
+    pruefe ".deb: desktop entry" hat_datei "$wurzel/usr/share/applications/invalid.example.tanlisten.desktop"
     pruefe ".deb: icon" hat_datei "$wurzel/usr/share/icons/hicolor/scalable/apps/tanlisten.svg"
+    pruefe ".deb: AppStream metainfo" hat_datei "$wurzel/usr/share/metainfo/invalid.example.tanlisten.metainfo.xml"
+    pruefe ".deb recommends fonts-liberation (the window's font)" \
+        bash -c "dpkg-deb -f '$deb' Recommends | grep -qw fonts-liberation"
 fi
+doc=$wurzel/usr/share/doc/tanlisten
+pruefe ".deb: copyright in the machine-readable format" \
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
+pruefe ".deb: changelog.gz of version $(dpkg-deb -f "$deb" Version)" \
+    bash -c "zcat '$doc/changelog.gz' | head -n 1 | grep -qF 'tanlisten ($(dpkg-deb -f "$deb" Version))'"
+pruefe ".tar.gz holds the tree of the .deb" bash -c \
+    "diff <(dpkg-deb -c '$deb' | awk '{print \$6}' | sed -n 's|^\./usr/||p' | grep -v -e '/\$' -e '^\$' | sort) \
+          <(tar tzf '$tgz' | sed 's|^[^/]*/||' | grep -v '/\$' | sort)"
+
+# lintian, a normal run: no error, no warning.
+lintian_ok() {
+    local status=0
+    lintian --no-cfg --fail-on error,warning "$deb" >"$kratzer/lintian" 2>&1 || status=$?
+    grep -v 'running with root privileges' "$kratzer/lintian" | sed 's/^/     /'
+    return "$status"
+}
+pruefe "lintian: no error or warning" lintian_ok
+
+# AppStream: the metainfo and the desktop entry it names, as installed.
+appstream_ok() {
+    appstreamcli validate-tree --no-net "$wurzel" >"$kratzer/appstream" 2>&1 || true
+    sed 's/^/     /' "$kratzer/appstream"
+    ! grep -Eq '^[EW]:' "$kratzer/appstream" && grep -q 'Validation was successful' "$kratzer/appstream"
+}
+((fenster)) && pruefe "appstreamcli validate-tree: no error or warning" appstream_ok
+
+# Debian's hardening: position-independent, bound at start, read-only
+# relocations, stack protector and fortified libc calls.
+gehaertet() {
+    local elf=$1 kopf symbole
+    kopf=$(readelf -h -d -l -W "$elf")
+    symbole=$(readelf --dyn-syms -W "$elf")
+    grep -q 'Type:[[:space:]]*DYN' <<<"$kopf" && grep -q GNU_RELRO <<<"$kopf" &&
+        grep -Eq 'FLAGS.*BIND_NOW' <<<"$kopf" && grep -Eq 'FLAGS_1.*(NOW|PIE)' <<<"$kopf" &&
+        grep -q '__stack_chk_fail' <<<"$symbole" && grep -Eq '__[a-z_]+_chk@' <<<"$symbole"
+}
+for programm in "$wurzel"/usr/bin/*; do
+    pruefe ".deb: $(basename "$programm") hardened (PIE, relro, now, stack protector, fortify)" \
+        gehaertet "$programm"
+done
+
+# The manual pages: one per program, German, without a warning from man.
+for programm in "$wurzel"/usr/bin/*; do
+    seite=$wurzel/usr/share/man/man1/$(basename "$programm").1.gz
+    pruefe ".deb: manual page $(basename "$seite")" hat_datei "$seite"
+    pruefe "$(basename "$seite"): man renders it without a warning" bash -c \
+        "test -z \"\$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 '$seite' 2>&1 >/dev/null)\""
+done
+seite=$wurzel/usr/share/man/man1/tanlisten-cli.1.gz
+jede_option_im_handbuch() {
+    local option fehlt=0
+    for option in $(HOME="$kratzer" "$cli" --help | grep -oE -- '(^|[ ,])--?[a-zA-Z]+' | tr -d ' ,' | sort -u); do
+        zcat "$seite" | sed 's/\\-/-/g' | grep -qF -- "$option" || { echo "     missing: $option"; fehlt=1; }
+    done
+    return "$fehlt"
+}
+
+# The bash completion, as bash-completion loads it.
+vervollstaendigt() { # words..., expected
+    local erwartet=${*: -1}
+    local woerter=("${@:1:$#-1}")
+    bash -c '
+        source /usr/share/bash-completion/bash_completion
+        source "$1"; shift
+        COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}
+        _tanlisten_cli
+        printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' \
+        bash "$wurzel/usr/share/bash-completion/completions/tanlisten-cli" "${woerter[@]}" >"$kratzer/vervollstaendigt"
+    [[ $(<"$kratzer/vervollstaendigt") == "$erwartet" ]] || { echo "     got: $(<"$kratzer/vervollstaendigt")"; false; }
+}
+pruefe "bash completion: tanlisten-cli --d<Tab> offers --digits --dir" \
+    vervollstaendigt tanlisten-cli --d "--digits --dir "
+pruefe "bash completion: tanlisten-cli --<Tab> offers every option" \
+    vervollstaendigt tanlisten-cli -- "--digits --dir --help --sets --tans --version "
+mkdir -p "$kratzer/ordner/listen"
+vervollstaendigt_ordner() { (cd "$kratzer/ordner" && touch datei && vervollstaendigt tanlisten-cli --dir l "listen "); }
+pruefe "bash completion: tanlisten-cli --dir <Tab> offers folders" vervollstaendigt_ordner
 
 # One run of the installed program, with a home of its own.
 mkdir -p "$kratzer/heim"
 version=$(HOME="$kratzer/heim" "$cli" --version)
 pruefe "installed tanlisten-cli --version: $version" test "${version%% *}" = tanlisten-cli
+pruefe "tanlisten-cli.1.gz names every option of --help" jede_option_im_handbuch
 status=0
 HOME="$kratzer/heim" "$cli" --sets 3 --tans 50 --digits 7 --dir 'C:\TAN\' 2>"$kratzer/meldungen" || status=$?
 pruefe "installed tanlisten-cli run: exit status 0" test "$status" -eq 0

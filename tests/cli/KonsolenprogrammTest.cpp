@@ -118,31 +118,47 @@ TEST_P(Korrektur, WirdGemeldetUndGilt) {
 INSTANTIATE_TEST_SUITE_P(
     Konsolenprogramm, Korrektur,
     ::testing::Values(
+        Korrekturfall{"ZuVieleSets",
+                      {"--sets", "150", "--tans", "2"},
+                      "tanlisten-cli: --sets: 150 -> 99\n",
+                      99,
+                      2,
+                      6},
+        Korrekturfall{"NullSets", {"--sets", "0"}, "tanlisten-cli: --sets: 0 -> 1\n", 1, 100, 6},
         Korrekturfall{
-            "ZuVieleSets", {"--sets", "150", "--tans", "2"}, "AnzahlSets: 150 -> 99\n", 99, 2, 6},
-        Korrekturfall{"NullSets", {"--sets", "0"}, "AnzahlSets: 0 -> 1\n", 1, 100, 6},
-        Korrekturfall{"NegativeSets", {"--sets", "-5"}, "AnzahlSets: -5 -> 1\n", 1, 100, 6},
+            "NegativeSets", {"--sets", "-5"}, "tanlisten-cli: --sets: -5 -> 1\n", 1, 100, 6},
+        Korrekturfall{"ZuVieleTANs",
+                      {"--tans", "100000"},
+                      "tanlisten-cli: --tans: 100000 -> 99999\n",
+                      1,
+                      99999,
+                      6},
+        Korrekturfall{"NullTANs", {"--tans=0"}, "tanlisten-cli: --tans: 0 -> 1\n", 1, 1, 6},
         Korrekturfall{
-            "ZuVieleTANs", {"--tans", "100000"}, "AnzahlTANs: 100000 -> 99999\n", 1, 99999, 6},
-        Korrekturfall{"NullTANs", {"--tans=0"}, "AnzahlTANs: 0 -> 1\n", 1, 1, 6},
-        Korrekturfall{"ZuVieleStellen", {"--digits", "12"}, "StellenTANs: 12 -> 9\n", 1, 100, 9},
-        Korrekturfall{
-            "ZuWenigStellenFuer100TANs", {"--digits", "3"}, "StellenTANs: 3 -> 4\n", 1, 100, 4},
+            "ZuVieleStellen", {"--digits", "12"}, "tanlisten-cli: --digits: 12 -> 9\n", 1, 100, 9},
+        Korrekturfall{"ZuWenigStellenFuer100TANs",
+                      {"--digits", "3"},
+                      "tanlisten-cli: --digits: 3 -> 4\n",
+                      1,
+                      100,
+                      4},
         Korrekturfall{"EineStelleFuerNeunTANs",
                       {"--tans", "9", "--digits", "1"},
-                      "StellenTANs: 1 -> 2\n",
+                      "tanlisten-cli: --digits: 1 -> 2\n",
                       1,
                       9,
                       2},
         Korrekturfall{"LeereFelder",
                       {"--sets", "", "--tans", "", "--digits", ""},
-                      "AnzahlSets:  -> 1\nAnzahlTANs:  -> 1\nStellenTANs:  -> 2\n",
+                      "tanlisten-cli: --sets:  -> 1\ntanlisten-cli: --tans:  -> 1\ntanlisten-cli: "
+                      "--digits:  -> 2\n",
                       1,
                       1,
                       2},
         Korrekturfall{"AlleDrei",
                       {"--sets", "150", "--tans", "0", "--digits", "1"},
-                      "AnzahlSets: 150 -> 99\nAnzahlTANs: 0 -> 1\nStellenTANs: 1 -> 3\n",
+                      "tanlisten-cli: --sets: 150 -> 99\ntanlisten-cli: --tans: 0 -> "
+                      "1\ntanlisten-cli: --digits: 1 -> 3\n",
                       99,
                       1,
                       3},
@@ -150,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
             "GetipptBleibtInDenGrenzen", {"--sets", "02", "--digits", "007"}, "", 2, 100, 7},
         Korrekturfall{"ZahlMit301Stellen",
                       {"--sets", Zahl301Stellen, "--tans", "2"},
-                      "AnzahlSets: " + Zahl301Stellen + " -> 99\n",
+                      "tanlisten-cli: --sets: " + Zahl301Stellen + " -> 99\n",
                       99,
                       2,
                       6}),
@@ -224,12 +240,12 @@ TEST_F(Konsolenprogramm, ZuWenigSpeicherFuerDieListeIstEinFehlerMitGrund) {
 #endif
 }
 
-// --- Usage errors: status 2, a message naming the fault, nothing drawn or written. ---
+// --- Usage errors: status 2, the fault and where to read more, nothing drawn or written. ---
 
 struct Aufruffehler {
     std::string Name;
     std::vector<std::string> Argumente;
-    std::string Erwaehnt; // the message names this
+    std::string Fehler; // the first line, after "tanlisten-cli: "
 };
 
 // Test names in the output show the case's name, not its bytes.
@@ -247,34 +263,73 @@ TEST_P(FalscherAufruf, EndetMitStatus2OhneZuSchreiben) {
     const Programmergebnis ergebnis = Starte(argumente);
 
     EXPECT_EQ(ergebnis.Status, 2);
-    EXPECT_NE(ergebnis.Meldungen.find(GetParam().Erwaehnt), std::string::npos)
-        << ergebnis.Meldungen;
-    EXPECT_NE(ergebnis.Meldungen.find("--help"), std::string::npos) << ergebnis.Meldungen;
-    EXPECT_EQ(ergebnis.Meldungen.find("Fertig"), std::string::npos);
+    EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: " + GetParam().Fehler +
+                                      "\nMehr Informationen mit »tanlisten-cli --help«.\n");
     EXPECT_EQ(ergebnis.Ausgabe, "");
     PruefeNichtsGeschrieben();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Konsolenprogramm, FalscherAufruf,
-    ::testing::Values(Aufruffehler{"UnbekannteOption", {"--sets", "3", "--bogus"}, "--bogus"},
-                      Aufruffehler{"WertFehltAmEnde", {"--tans"}, "--tans"},
-                      Aufruffehler{"WertFehltVorOption", {"--digits", "--sets", "2"}, "--digits"},
-                      Aufruffehler{"UeberzaehligesArgument", {"ueberzaehlig"}, "ueberzaehlig"},
-                      Aufruffehler{"OptionDoppelt", {"--sets", "1", "--sets", "2"}, "--sets"},
-                      // Shown escaped, as every text from outside (the line is
-                      // quoted as a whole).
-                      Aufruffehler{"SteuerzeichenImArgument",
-                                   {"ueber\x1b[2Jzaehlig"},
-                                   "ueber'$'\\033''[2Jzaehlig'"}),
+    ::testing::Values(
+        Aufruffehler{"UnbekannteOption", {"--sets", "3", "--bogus"}, "unbekannte Option »--bogus«"},
+        Aufruffehler{"UnbekannteKurzeOption", {"-x"}, "unbekannte Option »-x«"},
+        Aufruffehler{"WertFehltAmEnde",
+                     {"--tans"},
+                     "Option »--tans« verlangt einen Wert (ein Wert kann nicht mit »--« "
+                     "beginnen)"},
+        Aufruffehler{"WertFehltVorOption",
+                     {"--digits", "--sets", "2"},
+                     "Option »--digits« verlangt einen Wert (ein Wert kann nicht mit »--« "
+                     "beginnen)"},
+        Aufruffehler{
+            "UeberzaehligesArgument", {"ueberzaehlig"}, "zusätzlicher Operand »ueberzaehlig«"},
+        Aufruffehler{"OperandNachDoppelstrich", {"--", "--sets"}, "zusätzlicher Operand »--sets«"},
+        Aufruffehler{"WertFuerHilfe", {"--help=ja"}, "Option »--help« erlaubt keinen Wert"},
+        // The first fault counts, as GNU getopt finds them.
+        Aufruffehler{"ErsterFehlerZaehlt", {"eins", "--bogus"}, "zusätzlicher Operand »eins«"},
+        // Shown escaped, as every text from outside.
+        Aufruffehler{"SteuerzeichenImArgument",
+                     {"ueber\x1b[2Jzaehlig"},
+                     "zusätzlicher Operand »'ueber'$'\\033''[2Jzaehlig'«"}),
     [](const auto& info) { return info.param.Name; });
 
-TEST_F(Konsolenprogramm, HilfeNenntJedeOptionMitIhremVorgabewert) {
-    const Programmergebnis ergebnis = Starte({"--help"});
+TEST_F(Konsolenprogramm, EineWiederholteOptionGiltMitIhremLetztenWert) {
+    const Programmergebnis ergebnis =
+        Starte({"--sets", "1", "--tans", "7", "--sets=3", "--dir", "anderswo", "--digits", "5",
+                "--dir", ordner_.string()});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+    PruefeDateien(ordner_, 3, 7, 5);
+}
+
+TEST_F(Konsolenprogramm, EinWertDarfMitMinusBeginnenUndLeerSein) {
+    const Programmergebnis ergebnis =
+        Starte({"--sets=", "--tans", "-3", "--digits=-", "--dir=" + ordner_.string()});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: --sets:  -> 1\n"
+                                  "tanlisten-cli: --tans: -3 -> 1\n"
+                                  "tanlisten-cli: --digits: - -> 2\n" +
+                                      Fertig);
+    PruefeDateien(ordner_, 1, 1, 2);
+}
+
+class Hilfe : public Konsolenprogramm, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Hilfe, NenntJedeOptionMitIhremVorgabewertAufDeutsch) {
+    const Programmergebnis ergebnis = Starte({"--sets", "3", GetParam(), "--bogus"});
 
     EXPECT_EQ(ergebnis.Status, 0);
-    for (const char* text : {"--sets TEXT=1 ", "--tans TEXT=100 ", "--digits TEXT=6 ",
-                             "--dir TEXT=C:\\TAN\\ ", "--version", "Exit status"}) {
+    EXPECT_EQ(ergebnis.Ausgabe.rfind("Aufruf: tanlisten-cli [OPTION]…\n", 0), 0U)
+        << ergebnis.Ausgabe;
+    for (const char* text :
+         {"      --sets TEXT     Anzahl der Sets, 1 bis 99 (Vorgabe: 1)\n",
+          "      --tans TEXT     TANs je Set, 1 bis 99999 (Vorgabe: 100)\n", "(Vorgabe: 6)\n",
+          "      --dir TEXT      ", "(Vorgabe: C:\\TAN\\)\n",
+          "  -h, --help          diese Hilfe zeigen und beenden\n",
+          "  -V, --version       Versionsnummer zeigen und beenden\n", "\nRückgabewert: 0, "}) {
         EXPECT_NE(ergebnis.Ausgabe.find(text), std::string::npos) << text << " in\n"
                                                                   << ergebnis.Ausgabe;
     }
@@ -282,14 +337,40 @@ TEST_F(Konsolenprogramm, HilfeNenntJedeOptionMitIhremVorgabewert) {
     PruefeNichtsGeschrieben();
 }
 
-TEST_F(Konsolenprogramm, VersionNenntProgrammUndVersion) {
-    const Programmergebnis ergebnis = Starte({"--version"});
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Hilfe, ::testing::Values("--help", "-h"),
+                         [](const auto& info) { return info.index == 0 ? "Lang" : "Kurz"; });
+
+class Version : public Konsolenprogramm, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Version, NenntProgrammUndVersion) {
+    const Programmergebnis ergebnis = Starte({GetParam(), "--bogus"});
 
     EXPECT_EQ(ergebnis.Status, 0);
     EXPECT_EQ(ergebnis.Ausgabe, std::string("tanlisten-cli ") + TANLISTEN_VERSION + "\n");
     EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeNichtsGeschrieben();
 }
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Version, ::testing::Values("--version", "-V"),
+                         [](const auto& info) { return info.index == 0 ? "Lang" : "Kurz"; });
+
+// Like GNU tools, which check stdout before they exit: a help nobody got is
+// no success.
+class VolleAusgabe : public Konsolenprogramm, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(VolleAusgabe, IstEinSchreibfehler) {
+    Programmlauf lauf = Lauf({GetParam()});
+    lauf.Vorprogramm = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: Schreibfehler: No space left on device\n");
+    PruefeNichtsGeschrieben();
+}
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, VolleAusgabe, ::testing::Values("--help", "--version"),
+                         [](const auto& info) { return info.index == 0 ? "Hilfe" : "Version"; });
 
 // --- Progress: only on a terminal, redrawn in place, at most ~10 times a second. ---
 
@@ -318,7 +399,7 @@ TEST_F(Konsolenprogramm, AmTerminalWirdDerStatusAnOrtUndStelleNeuGezeichnet) {
     ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
     const std::string& bild = ergebnis.Meldungen;
     // The report comes first, on lines of its own (the terminal shows \n as \r\n).
-    EXPECT_EQ(bild.rfind("StellenTANs: 5 -> 8\r\n", 0), 0U) << bild;
+    EXPECT_EQ(bild.rfind("tanlisten-cli: --digits: 5 -> 8\r\n", 0), 0U) << bild;
     // The first status is drawn at once, and replaced in place.
     EXPECT_NE(bild.find("\rErzeuge TAN 1\r"), std::string::npos) << bild;
     // The final status stands alone on the last line.

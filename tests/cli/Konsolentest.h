@@ -168,6 +168,10 @@ inline std::vector<std::string> Fehlerpfade(const std::string& meldungen) {
         if (zeile.rfind(vorne, 0) != 0 || trenner <= vorne.size() || trenner + 2 >= zeile.size()) {
             continue;
         }
+        // A correction, "tanlisten-cli: --<option>: <typed> -> <new>", names no path.
+        if (zeile.compare(vorne.size(), 2, "--") == 0) {
+            continue;
+        }
         pfade.push_back(zeile.substr(vorne.size(), trenner - vorne.size()));
     }
     return pfade;
