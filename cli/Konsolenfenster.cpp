@@ -56,11 +56,14 @@ int Konsolenfenster::Abschluss(const Laufergebnis& ergebnis) {
     std::string zeilen(ergebnis.Statustext());
     zeilen += '\n';
     if (ergebnis.Art == Laufergebnis::Ausgang::NichtMoeglich) {
-        zeilen += "tanlisten-cli: " + Terminaltext(ergebnis.Grund, Meldungen.Satz()) + '\n';
+        zeilen += "tanlisten-cli: " + Terminaltext(ergebnis.Grund, Zeichensatz::Utf8) + '\n';
     }
+    // A path is quoted as the terminal reads bytes; a reason is the program's
+    // own German text or the system's, in UTF-8 whatever the locale, and
+    // only its control characters are escaped.
     for (const Schreibfehler& fehler : ergebnis.Fehlerliste) {
         zeilen += "tanlisten-cli: " + Terminaltext(fehler.Pfad, Meldungen.Satz()) + ": " +
-                  Terminaltext(fehler.Grund, Meldungen.Satz()) + '\n';
+                  Terminaltext(fehler.Grund, Zeichensatz::Utf8) + '\n';
     }
     Schreibe(zeilen);
     return ergebnis.Erfolgreich() ? 0 : 1;

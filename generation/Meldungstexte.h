@@ -2,46 +2,72 @@
 
 namespace tanlisten {
 
-// The program's own reasons, as the status line's tool tip and the CLI's
-// stderr show them after a path (the system's own reasons come from the
-// system).
+// The program's own reasons, in German like everything it shows: the status
+// line's tool tip, what a screen reader hears and the CLI's stderr put them
+// after a path. The system's own reasons come from the system, in the
+// user's language.
 
 // The lock of the output folder stayed taken for Sperrwartezeit.
 inline constexpr const char* SperreBelegt =
-    "another process holds the lock of this folder (another run replacing its files?); "
-    "gave up waiting after 10 s";
+    "ein anderer Prozess hält die Sperre dieses Ordners (ersetzt ein anderer Lauf gerade "
+    "seine Dateien?); nach 10 s aufgegeben";
 // A rename after the first failed, and putting back a file replaced before
 // it failed too: the folder now holds files of both lists.
 inline constexpr const char* NichtZurueckgesetzt =
-    "could not be put back, the folder holds files of this run and of the run before: ";
+    "konnte nicht zurückgelegt werden, der Ordner enthält Dateien dieses und des vorigen "
+    "Laufs: ";
 // Every file is in place, but the folder's entries may not be on the disk.
 inline constexpr const char* NichtBestaetigt =
-    "the new list is in place, but not confirmed on the disk: ";
+    "die neue Liste steht im Ordner, ist aber nicht als auf dem Datenträger gesichert "
+    "bestätigt: ";
 // A target file in a sticky folder (like /tmp) that belongs to another user:
-// "Operation not permitted (the file belongs to another user, uid 1001)".
-inline constexpr const char* FremdeDatei = "the file belongs to another user, uid ";
+// "Operation not permitted (die Datei gehört einem anderen Benutzer, UID 1001)".
+inline constexpr const char* FremdeDatei = "die Datei gehört einem anderen Benutzer, UID ";
+// A folder that another user could change (POSIX): "… (UID 1001)", "… (Modus 0777)".
+inline constexpr const char* FremderOrdner =
+    "abgelehnt: der Ordner gehört einem anderen Benutzer (UID ";
+inline constexpr const char* OrdnerFuerAndere =
+    "abgelehnt: andere Benutzer dürfen den Ordner ändern (Modus ";
 // A symbolic link on the way to the folder that belongs to another user.
 inline constexpr const char* FremderLink =
-    "refused: the path leads through a symbolic link of another user (uid ";
+    "abgelehnt: der Pfad führt über einen symbolischen Link eines anderen Benutzers (UID ";
 // The folder the run had just created was replaced before it was opened.
 inline constexpr const char* NeuerOrdnerErsetzt =
-    "refused: the new folder was replaced by something else before it could be opened";
-inline constexpr const char* KeinSpeicher = "not enough memory for a list of this size";
-inline constexpr const char* KeinTempname = "no free temporary file name";
-inline constexpr const char* NulImPfad = "the path contains a NUL character";
-inline constexpr const char* NichtsGeschrieben = "nothing could be written";
+    "abgelehnt: der neue Ordner wurde durch etwas anderes ersetzt, bevor er geöffnet werden "
+    "konnte";
+inline constexpr const char* KeinSpeicher = "nicht genug Speicher für eine Liste dieser Größe";
+inline constexpr const char* KeineZufallszahlen = "keine Zufallszahlen vom System: ";
+inline constexpr const char* KeinTempname = "kein freier Name für eine temporäre Datei";
+inline constexpr const char* NulImPfad = "der Pfad enthält ein NUL-Zeichen";
+inline constexpr const char* KeinUtf8 = "der Pfad ist kein gültiger UTF-8-Text";
+inline constexpr const char* NichtsGeschrieben = "es konnte nichts geschrieben werden";
+// A system error without a text of its own: "Fehler 1234".
+inline constexpr const char* Fehlernummer = "Fehler ";
 
 // A rename failed and the file it was to replace could not be put back
 // under its name: where it is now.
-inline constexpr const char* AlteDateiBleibt = "; the file it was to replace is kept as ";
+inline constexpr const char* AlteDateiBleibt =
+    "; die Datei, die ersetzt werden sollte, liegt jetzt unter ";
 // The output folder is not the user's alone (Windows): another account owns
 // it or may change it. Each reason ends with OrdnerNeuAnlegen.
-inline constexpr const char* OrdnerGehoert = "the folder belongs to ";
-inline constexpr const char* OrdnerNichtDeiner = ", not to you";
+inline constexpr const char* OrdnerGehoert = "der Ordner gehört ";
+inline constexpr const char* Niemandem = "niemandem";
+inline constexpr const char* OrdnerNichtDeiner = ", nicht Ihnen";
 inline constexpr const char* OrdnerOhneZugriffsliste =
-    "the folder has no access list, so everyone may change it";
-inline constexpr const char* OrdnerAendern = " may change this folder: ";
+    "der Ordner hat keine Zugriffsliste, jeder darf ihn ändern";
+inline constexpr const char* OrdnerAendern = " darf diesen Ordner ändern: ";
 inline constexpr const char* OrdnerNeuAnlegen =
-    "; let the program create a new folder instead (it gets an access list for you alone)";
+    "; lassen Sie das Programm stattdessen einen neuen Ordner anlegen (er erhält eine "
+    "Zugriffsliste nur für Sie)";
+// The rights of another account that make a folder unsafe, as OrdnerAendern
+// lists them.
+inline constexpr const char* RechtDateienAnlegen = "Dateien anlegen";
+inline constexpr const char* RechtOrdnerAnlegen = "Unterordner anlegen";
+inline constexpr const char* RechtInhaltLoeschen = "seinen Inhalt löschen";
+inline constexpr const char* RechtLoeschen = "ihn löschen oder umbenennen";
+inline constexpr const char* RechtAttribute = "seine Attribute schreiben";
+inline constexpr const char* RechtErweiterteAttribute = "seine erweiterten Attribute schreiben";
+inline constexpr const char* RechtZugriffsliste = "seine Zugriffsliste ändern";
+inline constexpr const char* RechtBesitz = "ihn in Besitz nehmen";
 
 } // namespace tanlisten

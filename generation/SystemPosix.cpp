@@ -443,12 +443,11 @@ private:
 // another user could change (the rule ssh applies to key folders).
 Fehlergrund Unsicher(const struct stat& info) {
     if (info.st_uid != ::geteuid() && info.st_uid != 0)
-        return "refused: the folder belongs to another user (uid " + std::to_string(info.st_uid) +
-               ")";
+        return FremderOrdner + std::to_string(info.st_uid) + ")";
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0) {
         char modus[8];
         std::snprintf(modus, sizeof modus, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-        return std::string("refused: other users may change the folder (mode ") + modus + ")";
+        return OrdnerFuerAndere + std::string(modus) + ")";
     }
     return std::nullopt;
 }
@@ -707,7 +706,7 @@ void SystemZufallsbytes(void* ziel, std::size_t laenge) {
         if (RAND_bytes(p, stueck) != 1) {
             char text[256];
             ERR_error_string_n(ERR_get_error(), text, sizeof text);
-            throw std::runtime_error(std::string("no random numbers from OpenSSL: ") + text);
+            throw std::runtime_error(KeineZufallszahlen + std::string(text));
         }
         p += stueck;
         laenge -= static_cast<std::size_t>(stueck);

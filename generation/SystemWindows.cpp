@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -55,7 +56,8 @@ std::string Systemgrund(DWORD code) {
         grund.pop_back();
     if (grund.empty()) {
         char nummer[32];
-        std::snprintf(nummer, sizeof nummer, "error %lu", static_cast<unsigned long>(code));
+        std::snprintf(nummer, sizeof nummer, "%s%lu", Fehlernummer,
+                      static_cast<unsigned long>(code));
         grund = nummer;
     }
     return grund;
@@ -177,14 +179,10 @@ struct Ordnerrecht {
     const char* Name;
 };
 constexpr Ordnerrecht Aenderungsrechte[] = {
-    {FILE_ADD_FILE, "create files"},
-    {FILE_ADD_SUBDIRECTORY, "create subfolders"},
-    {FILE_DELETE_CHILD, "delete what is in it"},
-    {DELETE, "delete or rename it"},
-    {FILE_WRITE_ATTRIBUTES, "write its attributes"},
-    {FILE_WRITE_EA, "write its extended attributes"},
-    {WRITE_DAC, "change its access list"},
-    {WRITE_OWNER, "take ownership"},
+    {FILE_ADD_FILE, RechtDateienAnlegen},     {FILE_ADD_SUBDIRECTORY, RechtOrdnerAnlegen},
+    {FILE_DELETE_CHILD, RechtInhaltLoeschen}, {DELETE, RechtLoeschen},
+    {FILE_WRITE_ATTRIBUTES, RechtAttribute},  {FILE_WRITE_EA, RechtErweiterteAttribute},
+    {WRITE_DAC, RechtZugriffsliste},          {WRITE_OWNER, RechtBesitz},
 };
 
 // ---- Temporary files known to the console's interrupt handler ----
@@ -611,7 +609,7 @@ public:
             return nullptr;
         }
         if (!IstUtf8(systempfad)) {
-            fehler.Grund = "the path is not valid UTF-8 text";
+            fehler.Grund = KeinUtf8;
             return nullptr;
         }
         const std::wstring breit = Breit(wurzel ? systempfad : name);
@@ -716,7 +714,8 @@ Fehlergrund PruefeOrdnerrechte(const void* beschreibung, const void* benutzer) {
     if (!GetSecurityDescriptorOwner(sd, &besitzer, &vorgegeben))
         return LetzterGrund();
     if (besitzer == nullptr || (!EqualSid(besitzer, ich) && !IstSystemkonto(besitzer)))
-        return OrdnerGehoert + (besitzer != nullptr ? Kontoname(besitzer) : std::string("nobody")) +
+        return OrdnerGehoert +
+               (besitzer != nullptr ? Kontoname(besitzer) : std::string(Niemandem)) +
                OrdnerNichtDeiner + OrdnerNeuAnlegen;
     BOOL vorhanden = FALSE;
     PACL liste = nullptr;
@@ -785,9 +784,12 @@ void SystemZufallsbytes(void* ziel, std::size_t laenge) {
         const ULONG stueck = laenge > 0x10000000 ? 0x10000000 : static_cast<ULONG>(laenge);
         const NTSTATUS status =
             BCryptGenRandom(nullptr, p, stueck, BCRYPT_USE_SYSTEM_PREFERRED_RNG);
-        if (status < 0)
-            throw std::system_error(static_cast<int>(status), std::system_category(),
-                                    "no random numbers from BCryptGenRandom");
+        if (status < 0) {
+            char nummer[48];
+            std::snprintf(nummer, sizeof nummer, "BCryptGenRandom 0x%08lx",
+                          static_cast<unsigned long>(status));
+            throw std::runtime_error(KeineZufallszahlen + std::string(nummer));
+        }
         p += stueck;
         laenge -= stueck;
     }

@@ -133,19 +133,19 @@ constexpr fs::perms WieTmp = fs::perms::all | fs::perms::sticky_bit;
 
 INSTANTIATE_TEST_SUITE_P(
     Konsolenprogramm, Ordnerrechte,
-    ::testing::Values(Ordnerrechtefall{"JederDarfAendern", AlleDuerfenAlles, false,
-                                       "refused: other users may change the folder (mode 0777)"},
-                      Ordnerrechtefall{"GruppeDarfAendern",
-                                       fs::perms::owner_all | fs::perms::group_all, false,
-                                       "refused: other users may change the folder (mode 0770)"},
-                      Ordnerrechtefall{"FremderBesitzer", fs::perms::owner_all, true,
-                                       "refused: the folder belongs to another user (uid 65534)"},
-                      Ordnerrechtefall{"FremderBesitzerWieTmp", WieTmp, true,
-                                       "refused: the folder belongs to another user (uid 65534)"},
-                      // Writable by all but with the sticky bit, like /tmp: nobody can
-                      // rename or remove another's files there.
-                      Ordnerrechtefall{"WieTmp", WieTmp, false, ""},
-                      Ordnerrechtefall{"NurFuerDenBesitzer", fs::perms::owner_all, false, ""}),
+    ::testing::Values(
+        Ordnerrechtefall{"JederDarfAendern", AlleDuerfenAlles, false,
+                         "abgelehnt: andere Benutzer dürfen den Ordner ändern (Modus 0777)"},
+        Ordnerrechtefall{"GruppeDarfAendern", fs::perms::owner_all | fs::perms::group_all, false,
+                         "abgelehnt: andere Benutzer dürfen den Ordner ändern (Modus 0770)"},
+        Ordnerrechtefall{"FremderBesitzer", fs::perms::owner_all, true,
+                         "abgelehnt: der Ordner gehört einem anderen Benutzer (UID 65534)"},
+        Ordnerrechtefall{"FremderBesitzerWieTmp", WieTmp, true,
+                         "abgelehnt: der Ordner gehört einem anderen Benutzer (UID 65534)"},
+        // Writable by all but with the sticky bit, like /tmp: nobody can
+        // rename or remove another's files there.
+        Ordnerrechtefall{"WieTmp", WieTmp, false, ""},
+        Ordnerrechtefall{"NurFuerDenBesitzer", fs::perms::owner_all, false, ""}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(Konsolenprogramm, EinNeuerOrdnerIstNurFuerDenBesitzer) {
@@ -231,9 +231,9 @@ TEST_F(Konsolenprogramm, GibtEineZuLangeSperreAufUndErsetztNichts) {
 
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(ergebnis.Meldungen, Fehler + "tanlisten-cli: " + ordner_.string() +
-                                      ": another process holds the lock of this folder "
-                                      "(another run replacing its files?); gave up waiting "
-                                      "after 10 s\n");
+                                      ": ein anderer Prozess hält die Sperre dieses Ordners "
+                                      "(ersetzt ein anderer Lauf gerade seine Dateien?); nach "
+                                      "10 s aufgegeben\n");
     EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
     EXPECT_EQ(Ordnerinhalt(ordner_), vorher);
 }

@@ -235,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
         Eingriffsfall{"OrdnerSync",
                       {"-e", "inject=fsync:error=EIO"},
                       1,
-                      "out: the new list is in place, but not confirmed on the disk: "
+                      "out: die neue Liste steht im Ordner, ist aber nicht als auf dem "
+                      "Datenträger gesichert bestätigt: "
                       "Input/output error",
                       true}),
     [](const auto& info) { return info.param.Name; });
@@ -285,9 +286,10 @@ TEST_F(AndereBenutzer, EineFremdeDateiImGeteiltenOrdnerErsetztNichts) {
         StarteAlsIch({"--sets", "5", "--tans", "10", "--dir", geteilt.string()});
 
     EXPECT_EQ(ergebnis.Status, 1);
-    EXPECT_EQ(ergebnis.Meldungen,
-              Fehler + "tanlisten-cli: " + (geteilt / "TANSet05.TAN").string() +
-                  ": Operation not permitted (the file belongs to another user, uid 4242)\n");
+    EXPECT_EQ(
+        ergebnis.Meldungen,
+        Fehler + "tanlisten-cli: " + (geteilt / "TANSet05.TAN").string() +
+            ": Operation not permitted (die Datei gehört einem anderen Benutzer, UID 4242)\n");
     EXPECT_TRUE(Ordnerinhalt(geteilt) == vorher) << "the list of the run before was changed";
     EXPECT_THAT(Tempdateien(geteilt), IsEmpty());
 }
@@ -329,10 +331,10 @@ TEST_P(Links, WerdenNurGefolgtWennSieDemBenutzerOderRootGehoeren) {
         return;
     }
     EXPECT_EQ(ergebnis.Status, 1);
-    EXPECT_EQ(ergebnis.Meldungen,
-              Fehler + "tanlisten-cli: " + ziel.string() +
-                  ": refused: the path leads through a symbolic link of another user (uid " +
-                  std::to_string(fall.Besitzer) + ")\n");
+    EXPECT_EQ(ergebnis.Meldungen, Fehler + "tanlisten-cli: " + ziel.string() +
+                                      ": abgelehnt: der Pfad führt über einen symbolischen Link "
+                                      "eines anderen Benutzers (UID " +
+                                      std::to_string(fall.Besitzer) + ")\n");
     EXPECT_TRUE(fs::is_empty(bank / "TAN"));
 }
 

@@ -2,8 +2,11 @@
 // own HOME and stdout/stderr on pipes (or on a pseudo terminal).
 #include "Konsolentest.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -234,8 +237,9 @@ TEST_F(Konsolenprogramm, ZuWenigSpeicherFuerDieListeIstEinFehlerMitGrund) {
 
     EXPECT_EQ(ergebnis.Signal, 0) << "ended by a signal";
     EXPECT_EQ(ergebnis.Status, 1);
-    EXPECT_EQ(ergebnis.Meldungen, "  Fehler beim Erzeugen!\n"
-                                  "tanlisten-cli: not enough memory for a list of this size\n");
+    EXPECT_EQ(ergebnis.Meldungen,
+              "  Fehler beim Erzeugen!\n"
+              "tanlisten-cli: nicht genug Speicher für eine Liste dieser Größe\n");
     PruefeNichtsGeschrieben();
 #endif
 }
@@ -415,6 +419,28 @@ TEST_F(Konsolenprogramm, AmTerminalWirdDerStatusAnOrtUndStelleNeuGezeichnet) {
     EXPECT_LE(zeichnungen, static_cast<std::size_t>(ergebnis.Sekunden / 0.015) + 2)
         << "in " << ergebnis.Sekunden << " s:\n"
         << bild;
+}
+
+// The system's reasons come in the user's language: with a German locale
+// (compiled here into a folder of the test's own, LOCPATH), strerror's text
+// is German like the program's own.
+TEST_F(Konsolenprogramm, DieGruendeDesSystemsInDerSpracheDesBenutzers) {
+    const fs::path gebiet = wurzel_ / "locale";
+    fs::create_directory(gebiet);
+    const std::string bauen =
+        "localedef -i de_DE -f UTF-8 '" + (gebiet / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(bauen.c_str()) != 0 || !fs::exists(gebiet / "de_DE.UTF-8")) {
+        GTEST_SKIP() << "no German locale to be had (Debian packages locales and libc-l10n)";
+    }
+    std::ofstream(wurzel_ / "datei") << "kein Ordner\n";
+    Programmlauf lauf = Lauf({"--tans", "5", "--dir", (wurzel_ / "datei" / "x").string()});
+    lauf.Umgebung = {"LOCPATH=" + gebiet.string(), "LC_ALL=de_DE.UTF-8"};
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_THAT(ergebnis.Meldungen, ::testing::HasSubstr((wurzel_ / "datei" / "x").string() +
+                                                         ": Ist kein Verzeichnis\n"));
 }
 
 } // namespace

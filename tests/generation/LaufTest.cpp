@@ -164,7 +164,7 @@ TYPED_TEST(NichtMoeglichTest, EndetMitGrundStattAbzustuerzen) {
     EXPECT_EQ(ergebnis.Art, Laufergebnis::Ausgang::NichtMoeglich);
     EXPECT_FALSE(ergebnis.Erfolgreich());
     const std::string grund = std::is_same_v<TypeParam, std::bad_alloc>
-                                  ? "not enough memory for a list of this size"
+                                  ? "nicht genug Speicher für eine Liste dieser Größe"
                                   : "no random numbers from the system";
     EXPECT_EQ(ergebnis.Grund, grund);
     EXPECT_EQ(ergebnis.Meldungszeilen(), std::vector<std::string>{ergebnis.Grund});
