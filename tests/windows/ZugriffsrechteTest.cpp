@@ -1,6 +1,7 @@
 // Who may open the list on Windows: only the user who ran it, whatever the
 // folder above lets others do.
 #include "AufzeichnendesFenster.h"
+#include "Benutzerkonto.h"
 #include "Generierungslauf.h"
 #include "Statustexte.h"
 #include "TempVerzeichnis.h"
@@ -29,31 +30,6 @@ using ::testing::Field;
 using ::testing::IsSubsetOf;
 
 constexpr const char* LocalSystem = "S-1-5-18";
-
-std::string SidText(PSID sid) {
-    wchar_t* text = nullptr;
-    if (!ConvertSidToStringSidW(sid, &text))
-        return "?";
-    std::string schmal;
-    for (const wchar_t* p = text; *p != L'\0'; ++p)
-        schmal += static_cast<char>(*p);
-    LocalFree(text);
-    return schmal;
-}
-
-std::string BenutzerSid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return "?";
-    DWORD groesse = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &groesse);
-    std::vector<std::uint64_t> puffer(groesse / sizeof(std::uint64_t) + 1);
-    std::string sid = "?";
-    if (GetTokenInformation(token, TokenUser, puffer.data(), groesse, &groesse))
-        sid = SidText(reinterpret_cast<const TOKEN_USER*>(puffer.data())->User.Sid);
-    CloseHandle(token);
-    return sid;
-}
 
 // One entry of an access list.
 struct Eintrag {
@@ -107,7 +83,7 @@ TEST(Zugriffsrechte, NurDerBenutzerDarfAnDenNeuenOrdnerUndDieListe) {
 
     ASSERT_EQ(fenster.Status.back(), StatusFertig);
     ASSERT_TRUE(ergebnis.Fehlerliste.empty());
-    const std::string benutzer = BenutzerSid();
+    const std::string benutzer = BenutzerSidText();
     ASSERT_NE(benutzer, "?");
     const fs::path ordner = temp.Ort() / "Listen";
     for (const fs::path& pfad :
@@ -137,7 +113,7 @@ TEST(Zugriffsrechte, EineErsetzteDateiGehoertDanachNurDemBenutzer) {
     ASSERT_TRUE(Generierungslauf(fenster, zustand).Fehlerliste.empty());
 
     EXPECT_THAT(ErlaubteSids(Zugriffsliste(alt)),
-                IsSubsetOf({BenutzerSid(), std::string(LocalSystem)}));
+                IsSubsetOf({BenutzerSidText(), std::string(LocalSystem)}));
 }
 
 } // namespace
