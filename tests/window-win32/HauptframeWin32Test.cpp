@@ -390,8 +390,8 @@ TEST_P(TasteAufStartTest, StartetDenLauf) {
     EXPECT_EQ(Utf8(Text(Element("Status"))), StatusFertig);
     EXPECT_EQ(test::DateienIn(ordner.Ort()),
               (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"}));
-    // The keyboard went on to the next control.
-    EXPECT_EQ(NameVon(GetFocus()), "Verzeichnis");
+    // The keyboard is on the result: the status line.
+    EXPECT_EQ(NameVon(GetFocus()), "Status");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hauptframe, TasteAufStartTest, ::testing::Values(VK_RETURN, VK_SPACE),
