@@ -120,6 +120,9 @@ constexpr std::size_t Nummer(std::string_view name) {
     return fensterplan::Nummer(name);
 }
 
+// A message this window never sends or posts.
+constexpr UINT NieGesendet = WM_APP + 0x3FFF;
+
 // Control numbers start above IDOK and IDCANCEL, which the dialog keyboard
 // handling sends for Enter and Escape.
 constexpr int ErsteKennung = 100;
@@ -330,6 +333,16 @@ void Hauptframe::SetzeStatus(std::string_view text) {
 void Hauptframe::ZeichneFenster() {
     RedrawWindow(Fenster, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Painted is not yet shown: GDI may hold drawing calls back, and Wine
+    // hands a window's pixels on to the X server only when the thread looks
+    // for messages and finds none, or when it paints 50 ms or more after it
+    // last did so. A run that works for a second right after this call
+    // would show Start and the fields as typed until its next status text
+    // after those 50 ms. A look for a message that never comes lets the
+    // pixels go now; it takes nothing out of the queue.
+    GdiFlush();
+    MSG keine;
+    PeekMessageW(&keine, Fenster, NieGesendet, NieGesendet, PM_NOREMOVE | PM_NOYIELD);
 }
 
 void Hauptframe::Start_Click() {
