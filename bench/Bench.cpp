@@ -10,6 +10,7 @@
 // Every measurement runs in a process of its own, so that its peak resident
 // memory is its own.
 
+#include "Benchaufruf.h"
 #include "Generierungslauf.h"
 #include "Messhilfen.h"
 #include "StillesFenster.h"
@@ -119,19 +120,12 @@ bool GroessterLauf(const fs::path& ordner, int stellen) {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path basis = fs::temp_directory_path();
-    int wiederholungen = 3;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--dir" && i + 1 < argc)
-            basis = argv[++i];
-        else if (arg == "--repeat" && i + 1 < argc)
-            wiederholungen = std::max(1, std::atoi(argv[++i]));
-        else {
-            std::fprintf(stderr, "usage: %s [--dir FOLDER] [--repeat N]\n", argv[0]);
-            return 2;
-        }
-    }
+    const tanlisten::bench::Benchaufruf aufruf(
+        argc, argv, "The largest run without a window beside a plain write", 3);
+    if (aufruf.Beendet())
+        return aufruf.Ausgang();
+    const fs::path& basis = aufruf.Basis();
+    const int wiederholungen = aufruf.Wiederholungen();
     const fs::path ordner = basis / ("tanlisten-bench-" + std::to_string(getpid()));
     fs::create_directories(ordner);
     std::printf("folder: %s\n", ordner.c_str());

@@ -5,6 +5,7 @@
 //
 //   tanlisten-bench-fenster [--dir FOLDER] [--repeat N]
 
+#include "Benchaufruf.h"
 #include "Fensterlaufvergleich.h"
 #include "Hauptframe.h"
 #include "Statustexte.h"
@@ -58,19 +59,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication anwendung(argc, argv);
 
-    fs::path basis = fs::temp_directory_path();
-    int wiederholungen = 5;
-    const QStringList argumente = QApplication::arguments();
-    for (qsizetype i = 1; i < argumente.size(); ++i) {
-        if (argumente[i] == QLatin1String("--dir") && i + 1 < argumente.size())
-            basis = argumente[++i].toStdString();
-        else if (argumente[i] == QLatin1String("--repeat") && i + 1 < argumente.size())
-            wiederholungen = std::max(1, argumente[++i].toInt());
-        else {
-            std::fprintf(stderr, "usage: %s [--dir FOLDER] [--repeat N]\n", argv[0]);
-            return 2;
-        }
-    }
+    // What Qt left of the arguments after taking its own.
+    const tanlisten::bench::Benchaufruf aufruf(
+        argc, argv, "The largest run through the window beside the run without one", 5);
+    if (aufruf.Beendet())
+        return aufruf.Ausgang();
+    const fs::path& basis = aufruf.Basis();
+    const int wiederholungen = aufruf.Wiederholungen();
     const fs::path ordner =
         basis / ("tanlisten-bench-fenster-" + std::to_string(QCoreApplication::applicationPid()));
     fs::create_directories(ordner);

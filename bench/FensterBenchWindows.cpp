@@ -5,6 +5,7 @@
 //
 //   tanlisten-bench-fenster.exe [--dir FOLDER] [--repeat N]
 
+#include "Benchaufruf.h"
 #include "Breittext.h"
 #include "Fensterlaufvergleich.h"
 #include "Hauptframe.h"
@@ -57,19 +58,12 @@ double MitFenster(const fs::path& ordner, int stellen) {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path basis = fs::temp_directory_path();
-    int wiederholungen = 5;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--dir" && i + 1 < argc)
-            basis = argv[++i];
-        else if (argument == "--repeat" && i + 1 < argc)
-            wiederholungen = std::max(1, std::atoi(argv[++i]));
-        else {
-            std::fprintf(stderr, "usage: %s [--dir FOLDER] [--repeat N]\n", argv[0]);
-            return 2;
-        }
-    }
+    const tanlisten::bench::Benchaufruf aufruf(
+        argc, argv, "The largest run through the window beside the run without one", 5);
+    if (aufruf.Beendet())
+        return aufruf.Ausgang();
+    const fs::path& basis = aufruf.Basis();
+    const int wiederholungen = aufruf.Wiederholungen();
     const fs::path ordner =
         basis / ("tanlisten-bench-fenster-" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(ordner);

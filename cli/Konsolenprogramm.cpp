@@ -1,6 +1,7 @@
 #include "Konsolenprogramm.h"
 
 #include "Abbruchschutz.h"
+#include "Fensterplan.h"
 #include "Geheimspeicher.h"
 #include "Generierungslauf.h"
 #include "Konsolenausgabe.h"
@@ -166,7 +167,11 @@ int GibAus(const std::string& text) {
 
 int Konsolenprogramm(int argc, const char* const* argv) {
     // The window's initial texts are the defaults.
-    Konsolenfenster::Eingaben eingaben{"1", "100", "6", "C:\\TAN\\"};
+    Konsolenfenster::Eingaben eingaben{
+        std::string(fensterplan::Element("AnzahlSets").Anfangstext),
+        std::string(fensterplan::Element("AnzahlTANs").Anfangstext),
+        std::string(fensterplan::Element("StellenTANs").Anfangstext),
+        std::string(fensterplan::Element("Verzeichnis").Anfangstext)};
 
     Aufruf aufruf = LiesAufruf(argc, argv);
     switch (aufruf.Was) {

@@ -7,86 +7,121 @@
 #include <commctrl.h>
 
 #include <array>
+#include <cstddef>
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace tanlisten {
 
 namespace {
 
 constexpr wchar_t Klassenname[] = L"TanlistenHauptframe";
-constexpr wchar_t Titel[] = L"Riraduvirurivuverirerav";
-constexpr COLORREF Hintergrundfarbe = RGB(0xE0, 0xE0, 0xE0);
+constexpr COLORREF Hintergrundfarbe = RGB(
+    fensterplan::Hintergrund.Rot, fensterplan::Hintergrund.Gruen, fensterplan::Hintergrund.Blau);
 
 // A fixed single border with a close button only.
 constexpr DWORD Fensterstil = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD FensterstilErweitert = 0;
-
-// The client area in twips (1/1440 inch).
-constexpr int BreiteTwips = 6855;
-constexpr int HoeheTwips = 4365;
 
 // Twips to pixels at a DPI, rounded.
 int Pixel(int twips, UINT dpi) {
     return MulDiv(twips, static_cast<int>(dpi), 1440);
 }
 
-enum class Schriftgroesse : std::size_t { Grund, Titel, Knopf, Status };
+// The distinct font sizes of the plan, in quarter points, each made once.
+constexpr int Viertelpunkte(double punkte) {
+    return static_cast<int>(punkte * 4 + 0.5);
+}
 
-// Font sizes in quarter points, by Schriftgroesse: 9.75, 18, 12 and 13.5 points.
-constexpr std::array<int, 4> Viertelpunkte{39, 72, 48, 54};
+constexpr std::size_t ZaehleSchriften() {
+    std::size_t anzahl = 0;
+    for (std::size_t i = 0; i < fensterplan::AnzahlSteuerelemente; ++i) {
+        bool neu = true;
+        for (std::size_t j = 0; j < i; ++j)
+            neu = neu && Viertelpunkte(fensterplan::Steuerelemente[j].Schriftpunkte) !=
+                             Viertelpunkte(fensterplan::Steuerelemente[i].Schriftpunkte);
+        anzahl += neu ? 1 : 0;
+    }
+    return anzahl;
+}
+
+using Schriftgroessen = std::array<int, ZaehleSchriften()>;
+
+constexpr Schriftgroessen Groessen = [] {
+    Schriftgroessen groessen{};
+    std::size_t anzahl = 0;
+    for (const fensterplan::Steuerelement& plan : fensterplan::Steuerelemente) {
+        const int viertel = Viertelpunkte(plan.Schriftpunkte);
+        bool neu = true;
+        for (std::size_t j = 0; j < anzahl; ++j)
+            neu = neu && groessen[j] != viertel;
+        if (neu)
+            groessen[anzahl++] = viertel;
+    }
+    return groessen;
+}();
+
+constexpr std::size_t Schriftnummer(double punkte) {
+    std::size_t nummer = 0;
+    while (nummer + 1 < Groessen.size() && Groessen[nummer] != Viertelpunkte(punkte))
+        ++nummer;
+    return nummer;
+}
 
 // Windows finds the typeface itself, or its substitute.
 Gdiobjekt<HFONT> NeueSchrift(int viertelpunkte, UINT dpi) {
     const int hoehe = MulDiv(viertelpunkte, static_cast<int>(dpi), 4 * 72);
+    static const std::wstring familie = Breit(fensterplan::Schriftfamilie);
     return Gdiobjekt<HFONT>(CreateFontW(
         -hoehe, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, familie.c_str()));
 }
 
-// Each control, in the order of creation: the order Tab follows through
-// those that take the keyboard, the order from top to bottom where controls
-// overlap (Start over Status), and each field right after its label, where
-// screen readers take its name from.
-struct Bauplan {
-    const char* Name;
-    const wchar_t* Klasse; // nullptr: the status line
-    const wchar_t* Text;
+// The system's class and styles of a control of the plan; no class for the
+// status line, which is a Statuszeile.
+struct Fensterart {
+    const wchar_t* Klasse;
     DWORD Stil;
     DWORD StilErweitert;
-    int Links, Oben, Breite, Hoehe; // twips
-    Schriftgroesse Schrift;
 };
 
-constexpr DWORD Label = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
-constexpr DWORD Zahlfeld = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT;
-constexpr DWORD Textfeld = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
-// Not the default button: Enter in a field starts nothing.
-constexpr DWORD Knopf = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+Fensterart ArtVon(const fensterplan::Steuerelement& plan) {
+    constexpr DWORD Sichtbar = WS_CHILD | WS_VISIBLE;
+    const bool rechts = plan.Textausrichtung == fensterplan::Ausrichtung::Rechts;
+    const bool mitte = plan.Textausrichtung == fensterplan::Ausrichtung::Mitte;
+    switch (plan.Typ) {
+    case fensterplan::Art::Label:
+        return {WC_STATICW,
+                Sichtbar | SS_NOPREFIX |
+                    (rechts  ? SS_RIGHT
+                     : mitte ? SS_CENTER
+                             : SS_LEFT),
+                0};
+    case fensterplan::Art::Zahlfeld:
+    case fensterplan::Art::Textfeld:
+        return {WC_EDITW,
+                Sichtbar | WS_TABSTOP | ES_AUTOHSCROLL |
+                    (rechts  ? ES_RIGHT
+                     : mitte ? ES_CENTER
+                             : ES_LEFT),
+                WS_EX_CLIENTEDGE};
+    case fensterplan::Art::Knopf:
+        // Not the default button: Enter in a field starts nothing.
+        return {WC_BUTTONW, Sichtbar | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case fensterplan::Art::Statuszeile:
+        break;
+    }
+    return {nullptr, 0, 0};
+}
 
-constexpr Bauplan Bauplaene[] = {
-    {"Label1", WC_STATICW, L"Generierung von Wirbelzahlen", Label, 0, 240, 240, 6375, 495,
-     Schriftgroesse::Titel},
-    {"Label2", WC_STATICW, L"TAN-Sets sollen angelegt werden (max. 99)", Label, 0, 1800, 960, 4215,
-     255, Schriftgroesse::Grund},
-    {"AnzahlSets", WC_EDITW, L"1", Zahlfeld, WS_EX_CLIENTEDGE, 960, 960, 735, 285,
-     Schriftgroesse::Grund},
-    {"Label3", WC_STATICW, L"TAN soll jedes Set enthalten (max. 99999)", Label, 0, 1800, 1440, 4095,
-     255, Schriftgroesse::Grund},
-    {"AnzahlTANs", WC_EDITW, L"100", Zahlfeld, WS_EX_CLIENTEDGE, 960, 1440, 735, 285,
-     Schriftgroesse::Grund},
-    {"Label4", WC_STATICW, L"Stellen soll jede TAN haben (max. 9)", Label, 0, 1800, 1920, 3975, 255,
-     Schriftgroesse::Grund},
-    {"StellenTANs", WC_EDITW, L"6", Zahlfeld, WS_EX_CLIENTEDGE, 960, 1920, 735, 285,
-     Schriftgroesse::Grund},
-    {"Start", WC_BUTTONW, L"Start", Knopf, 0, 960, 3360, 4935, 735, Schriftgroesse::Knopf},
-    {"Status", nullptr, L"", 0, 0, 1560, 3480, 3735, 495, Schriftgroesse::Status},
-    {"Label5", WC_STATICW, L"Verzeichnis, in dem die TAN-Sets gespeichert werden:", Label, 0, 960,
-     2400, 5175, 255, Schriftgroesse::Grund},
-    {"Verzeichnis", WC_EDITW, L"C:\\TAN\\", Textfeld, WS_EX_CLIENTEDGE, 960, 2760, 4935, 360,
-     Schriftgroesse::Grund},
-};
+constexpr std::size_t Nummer(std::string_view name) {
+    return fensterplan::Nummer(name);
+}
+
+// A message this window never sends or posts.
+constexpr UINT NieGesendet = WM_APP + 0x3FFF;
 
 // Control numbers start above IDOK and IDCANCEL, which the dialog keyboard
 // handling sends for Enter and Escape.
@@ -117,8 +152,8 @@ Hauptframe::Hauptframe() : Hintergrund(CreateSolidBrush(Hintergrundfarbe)) {
 
     const HINSTANCE modul = GetModuleHandleW(nullptr);
     RegistriereKlasse(modul, &Hauptframe::Fensterprozedur);
-    CreateWindowExW(FensterstilErweitert, Klassenname, Titel, Fensterstil, 0, 0, 0, 0, nullptr,
-                    nullptr, modul, this);
+    CreateWindowExW(FensterstilErweitert, Klassenname, Breit(fensterplan::Titel).c_str(),
+                    Fensterstil, 0, 0, 0, 0, nullptr, nullptr, modul, this);
     if (Fenster == nullptr)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "CreateWindowExW");
@@ -133,18 +168,22 @@ Hauptframe::~Hauptframe() {
 }
 
 void Hauptframe::ErzeugeSteuerelemente() {
-    static_assert(std::size(Bauplaene) == AnzahlSteuerelemente);
     const HINSTANCE modul = GetModuleHandleW(nullptr);
-    for (int i = 0; i < AnzahlSteuerelemente; ++i) {
-        const Bauplan& plan = Bauplaene[i];
-        if (plan.Klasse == nullptr) {
-            StatusZeile.emplace(Fenster, ErsteKennung + i, Hintergrundfarbe);
+    // In the plan's order: Tab follows it, and what is made first lies on top.
+    for (std::size_t i = 0; i < fensterplan::AnzahlSteuerelemente; ++i) {
+        const fensterplan::Steuerelement& plan = fensterplan::Steuerelemente[i];
+        const int kennung = ErsteKennung + static_cast<int>(i);
+        const Fensterart art = ArtVon(plan);
+        if (art.Klasse == nullptr) {
+            StatusZeile.emplace(Fenster, kennung, Hintergrundfarbe);
             Elemente[i] = StatusZeile->Handle();
+            if (!plan.Anfangstext.empty())
+                SetWindowTextW(Elemente[i], Breit(plan.Anfangstext).c_str());
             continue;
         }
         Elemente[i] = CreateWindowExW(
-            plan.StilErweitert, plan.Klasse, plan.Text, plan.Stil, 0, 0, 0, 0, Fenster,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(ErsteKennung + i)), modul, nullptr);
+            art.StilErweitert, art.Klasse, Breit(plan.Anfangstext).c_str(), art.Stil, 0, 0, 0, 0,
+            Fenster, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kennung)), modul, nullptr);
     }
 
     // The tool tip of the status line; it gets its text when a run fails.
@@ -155,26 +194,24 @@ void Hauptframe::ErzeugeSteuerelemente() {
 
 void Hauptframe::Ordne(UINT dpi) {
     Dpi = dpi != 0 ? dpi : 96;
-    decltype(Schriften) schriften;
-    static_assert(std::tuple_size_v<decltype(Schriften)> == Viertelpunkte.size());
-    for (std::size_t i = 0; i < schriften.size(); ++i)
-        schriften[i] = NeueSchrift(Viertelpunkte[i], Dpi);
+    std::vector<Gdiobjekt<HFONT>> schriften;
+    for (const int viertelpunkte : Groessen)
+        schriften.push_back(NeueSchrift(viertelpunkte, Dpi));
 
-    for (int i = 0; i < AnzahlSteuerelemente; ++i) {
-        const Bauplan& plan = Bauplaene[i];
-        SetWindowPos(Elemente[i], nullptr, Pixel(plan.Links, Dpi), Pixel(plan.Oben, Dpi),
-                     Pixel(plan.Breite, Dpi), Pixel(plan.Hoehe, Dpi),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        SendMessageW(
-            Elemente[i], WM_SETFONT,
-            reinterpret_cast<WPARAM>(schriften[static_cast<std::size_t>(plan.Schrift)].Get()),
-            FALSE);
+    for (std::size_t i = 0; i < fensterplan::AnzahlSteuerelemente; ++i) {
+        const fensterplan::Steuerelement& plan = fensterplan::Steuerelemente[i];
+        const fensterplan::Twips& r = plan.Rechteck;
+        SetWindowPos(Elemente[i], nullptr, Pixel(r.Links, Dpi), Pixel(r.Oben, Dpi),
+                     Pixel(r.Breite, Dpi), Pixel(r.Hoehe, Dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(Elemente[i], WM_SETFONT,
+                     reinterpret_cast<WPARAM>(schriften[Schriftnummer(plan.Schriftpunkte)].Get()),
+                     FALSE);
     }
     // The old fonts go only now that no control uses them.
     Schriften = std::move(schriften);
 
-    const int breite = Pixel(BreiteTwips, Dpi);
-    const int hoehe = Pixel(HoeheTwips, Dpi);
+    const int breite = Pixel(fensterplan::BreiteTwips, Dpi);
+    const int hoehe = Pixel(fensterplan::HoeheTwips, Dpi);
     RECT rahmen{0, 0, breite, hoehe};
     AdjustWindowRectExForDpi(&rahmen, Fensterstil, FALSE, FensterstilErweitert, Dpi);
     SetWindowPos(Fenster, nullptr, 0, 0, rahmen.right - rahmen.left, rahmen.bottom - rahmen.top,
@@ -218,7 +255,7 @@ void Hauptframe::ZeigeMittig(int anzeige) {
     ShowWindow(Fenster, anzeige);
     UpdateWindow(Fenster);
     SetForegroundWindow(Fenster);
-    SetFocus(Elemente[AnzahlSets]);
+    SetFocus(Elemente[Nummer(fensterplan::ErsterFokus)]);
 }
 
 void Hauptframe::Verteile(MSG& nachricht) {
@@ -241,24 +278,29 @@ int Hauptframe::Nachrichtenschleife() {
 }
 
 HWND Hauptframe::Element(std::string_view name) const {
-    for (int i = 0; i < AnzahlSteuerelemente; ++i)
-        if (name == Bauplaene[i].Name)
-            return Elemente[i];
-    return nullptr;
+    const std::size_t nummer = Nummer(name);
+    return nummer < Elemente.size() ? Elemente[nummer] : nullptr;
+}
+
+fensterplan::Textfarbe Hauptframe::Farbe(HWND element) const {
+    for (std::size_t i = 0; i < Elemente.size(); ++i)
+        if (Elemente[i] == element)
+            return fensterplan::Steuerelemente[i].Farbe;
+    return fensterplan::Textfarbe::Fenstertext;
 }
 
 HWND Hauptframe::Eingabe(Feld feld) const {
     switch (feld) {
     case Feld::AnzahlSets:
-        return Elemente[AnzahlSets];
+        return Elemente[Nummer("AnzahlSets")];
     case Feld::AnzahlTANs:
-        return Elemente[AnzahlTANs];
+        return Elemente[Nummer("AnzahlTANs")];
     case Feld::StellenTANs:
-        return Elemente[StellenTANs];
+        return Elemente[Nummer("StellenTANs")];
     case Feld::Verzeichnis:
         break;
     }
-    return Elemente[Verzeichnis];
+    return Elemente[Nummer("Verzeichnis")];
 }
 
 std::string Hauptframe::Feldtext(Feld feld) const {
@@ -274,14 +316,14 @@ void Hauptframe::SetzeFeldtext(Feld feld, std::string_view text) {
 }
 
 void Hauptframe::VerbergeStart() {
-    const HWND start = Elemente[Start];
+    const HWND start = Elemente[Nummer("Start")];
     // The keyboard moves on to the next control rather than into nothing.
     if (GetFocus() == start)
-        SetFocus(Elemente[Verzeichnis]);
+        SetFocus(Elemente[Nummer("Verzeichnis")]);
     ShowWindow(start, SW_HIDE);
     // Gone for good: nothing may still offer it to the keyboard.
     EnableWindow(start, FALSE);
-    ShowWindow(Elemente[Status], SW_SHOWNA);
+    ShowWindow(Elemente[Nummer("Status")], SW_SHOWNA);
 }
 
 void Hauptframe::SetzeStatus(std::string_view text) {
@@ -291,6 +333,16 @@ void Hauptframe::SetzeStatus(std::string_view text) {
 void Hauptframe::ZeichneFenster() {
     RedrawWindow(Fenster, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Painted is not yet shown: GDI may hold drawing calls back, and Wine
+    // hands a window's pixels on to the X server only when the thread looks
+    // for messages and finds none, or when it paints 50 ms or more after it
+    // last did so. A run that works for a second right after this call
+    // would show Start and the fields as typed until its next status text
+    // after those 50 ms. A look for a message that never comes lets the
+    // pixels go now; it takes nothing out of the queue.
+    GdiFlush();
+    MSG keine;
+    PeekMessageW(&keine, Fenster, NieGesendet, NieGesendet, PM_NOREMOVE | PM_NOYIELD);
 }
 
 void Hauptframe::Start_Click() {
@@ -306,7 +358,7 @@ void Hauptframe::SageErgebnisAn() {
     // The status line takes the keyboard (there is nothing left to type),
     // named with the final text and described by the corrections and
     // failures in plain text, one a line.
-    const HWND status = Elemente[Status];
+    const HWND status = Elemente[Nummer("Status")];
     StatusZeile->Beschreibe(Breit(Ergebnis.Beschreibung()));
     SetWindowLongPtrW(status, GWL_STYLE, GetWindowLongPtrW(status, GWL_STYLE) | WS_TABSTOP);
     SetFocus(status);
@@ -326,7 +378,7 @@ void Hauptframe::ZeigeFehlerAlsHinweis() {
     werkzeug.cbSize = sizeof werkzeug;
     werkzeug.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     werkzeug.hwnd = Fenster;
-    werkzeug.uId = reinterpret_cast<UINT_PTR>(Elemente[Status]);
+    werkzeug.uId = reinterpret_cast<UINT_PTR>(Elemente[Nummer("Status")]);
     werkzeug.lpszText = text.data();
     SendMessageW(Hinweis, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&werkzeug));
     // Several lines, each as wide as it needs, shown while the mouse rests.
@@ -349,11 +401,12 @@ LRESULT CALLBACK Hauptframe::Fensterprozedur(HWND fenster, UINT nachricht, WPARA
 LRESULT Hauptframe::Bearbeite(UINT nachricht, WPARAM w, LPARAM l) {
     switch (nachricht) {
     case WM_COMMAND:
-        if (LOWORD(w) == ErsteKennung + Start && HIWORD(w) == BN_CLICKED)
+        if (LOWORD(w) == ErsteKennung + static_cast<int>(Nummer("Start")) &&
+            HIWORD(w) == BN_CLICKED)
             Start_Click();
         // Enter: clicks Start where it has the keyboard, elsewhere nothing.
-        else if (LOWORD(w) == IDOK && GetFocus() == Elemente[Start] &&
-                 IsWindowVisible(Elemente[Start]))
+        else if (LOWORD(w) == IDOK && GetFocus() == Elemente[Nummer("Start")] &&
+                 IsWindowVisible(Elemente[Nummer("Start")]))
             Start_Click();
         return 0;
 
@@ -362,8 +415,9 @@ LRESULT Hauptframe::Bearbeite(UINT nachricht, WPARAM w, LPARAM l) {
         const auto label = reinterpret_cast<HWND>(l);
         SetBkMode(dc, TRANSPARENT);
         SetBkColor(dc, Hintergrundfarbe);
-        SetTextColor(dc,
-                     GetSysColor(label == Elemente[Label1] ? COLOR_HIGHLIGHT : COLOR_WINDOWTEXT));
+        SetTextColor(dc, GetSysColor(Farbe(label) == fensterplan::Textfarbe::Hervorhebung
+                                         ? COLOR_HIGHLIGHT
+                                         : COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(Hintergrund.Get());
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fensterplan.h"
 #include "Fensterschnittstelle.h"
 #include "Gdiobjekt.h"
 #include "Laufergebnis.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tanlisten {
 
@@ -54,23 +56,6 @@ public:
     void Start_Click();
 
 private:
-    // In the order of creation: each field right after the label that
-    // names it, which is where screen readers look for its name.
-    enum Steuerelement : int {
-        Label1,
-        Label2,
-        AnzahlSets,
-        Label3,
-        AnzahlTANs,
-        Label4,
-        StellenTANs,
-        Start,
-        Status,
-        Label5,
-        Verzeichnis,
-        AnzahlSteuerelemente
-    };
-
     static LRESULT CALLBACK Fensterprozedur(HWND fenster, UINT nachricht, WPARAM w, LPARAM l);
     LRESULT Bearbeite(UINT nachricht, WPARAM w, LPARAM l);
     void ErzeugeSteuerelemente();
@@ -80,16 +65,19 @@ private:
     // Makes the result what a screen reader says next.
     void SageErgebnisAn();
     HWND Eingabe(Feld feld) const;
+    // The text colour of a control of the plan.
+    fensterplan::Textfarbe Farbe(HWND element) const;
 
     HWND Fenster = nullptr;
-    std::array<HWND, AnzahlSteuerelemente> Elemente{};
+    // In the order of the plan.
+    std::array<HWND, fensterplan::AnzahlSteuerelemente> Elemente{};
     std::optional<Statuszeile> StatusZeile;
     HWND Hinweis = nullptr; // tool tip, destroyed with its owner
     HWND LetzterFokus = nullptr;
 
     Gdiobjekt<HBRUSH> Hintergrund;
-    // One font per size: base, title, button, status line.
-    std::array<Gdiobjekt<HFONT>, 4> Schriften;
+    // One font per size of the plan.
+    std::vector<Gdiobjekt<HFONT>> Schriften;
     UINT Dpi = 96;
 
     Laufzustand Zustand;

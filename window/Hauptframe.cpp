@@ -19,14 +19,27 @@ namespace {
 // The window is laid out in twips at 96 dots per inch: 15 twips a pixel.
 constexpr int TwipsProPixel = 15;
 
-QRect AusTwips(int links, int oben, int breite, int hoehe) {
-    return {links / TwipsProPixel, oben / TwipsProPixel, breite / TwipsProPixel,
-            hoehe / TwipsProPixel};
+QRect AusTwips(const fensterplan::Twips& twips) {
+    return {twips.Links / TwipsProPixel, twips.Oben / TwipsProPixel, twips.Breite / TwipsProPixel,
+            twips.Hoehe / TwipsProPixel};
+}
+
+Qt::Alignment QtAusrichtung(fensterplan::Ausrichtung ausrichtung) {
+    switch (ausrichtung) {
+    case fensterplan::Ausrichtung::Rechts:
+        return Qt::AlignRight;
+    case fensterplan::Ausrichtung::Mitte:
+        return Qt::AlignCenter;
+    case fensterplan::Ausrichtung::Links:
+        break;
+    }
+    return Qt::AlignLeft;
 }
 
 // The window's typeface. It exists on Windows only; elsewhere a sans serif
 // with close metrics stands in (Liberation Sans, from fonts-liberation).
-const QString Schriftfamilie = QStringLiteral("MS Sans Serif");
+const QString Schriftfamilie = QString::fromUtf8(
+    fensterplan::Schriftfamilie.data(), static_cast<qsizetype>(fensterplan::Schriftfamilie.size()));
 
 void MeldeSchriftersatz() {
     QFont::insertSubstitutions(Schriftfamilie,
@@ -77,75 +90,85 @@ Hauptframe::Hauptframe(QWidget* parent, Laufumgebung umgebung)
     static const bool rahmen = (QAccessible::installFactory(&AlsRahmen), true);
     (void)rahmen;
 
-    setWindowTitle(QStringLiteral("Riraduvirurivuverirerav"));
-    setFixedSize(AusTwips(0, 0, 6855, 4365).size());
-    setFont(Schrift(9.75));
+    setWindowTitle(AlsQString(fensterplan::Titel));
+    setFixedSize(AusTwips({0, 0, fensterplan::BreiteTwips, fensterplan::HoeheTwips}).size());
+    setFont(Schrift(fensterplan::Grundschriftpunkte));
     QPalette farben = palette();
-    farben.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    const fensterplan::Farbe hintergrund = fensterplan::Hintergrund;
+    farben.setColor(QPalette::Window, QColor(hintergrund.Rot, hintergrund.Gruen, hintergrund.Blau));
     setPalette(farben);
     setAutoFillBackground(true);
 
-    const auto neuesLabel = [this](const char* name, const char* text, QRect rechteck) {
-        auto* label = new QLabel(QString::fromUtf8(text), this);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setGeometry(rechteck);
-        return label;
-    };
-    const auto neuesFeld = [this](const char* name, const char* text, QRect rechteck,
-                                  Qt::Alignment ausrichtung, QLabel* beschriftung) {
-        auto* feld = new QLineEdit(QString::fromUtf8(text), this);
-        feld->setObjectName(QString::fromLatin1(name));
-        feld->setAlignment(ausrichtung);
-        feld->setGeometry(rechteck);
-        feld->setAccessibleName(beschriftung->text());
-        beschriftung->setBuddy(feld);
-        return feld;
-    };
+    for (std::size_t i = 0; i < fensterplan::AnzahlSteuerelemente; ++i)
+        Elemente[i] = NeuesElement(fensterplan::Steuerelemente[i]);
 
-    Label1 = neuesLabel("Label1", "Generierung von Wirbelzahlen", AusTwips(240, 240, 6375, 495));
-    Label1->setFont(Schrift(18));
-    Label1->setForegroundRole(QPalette::Highlight);
-    Label2 = neuesLabel("Label2", "TAN-Sets sollen angelegt werden (max. 99)",
-                        AusTwips(1800, 960, 4215, 255));
-    Label3 = neuesLabel("Label3", "TAN soll jedes Set enthalten (max. 99999)",
-                        AusTwips(1800, 1440, 4095, 255));
-    Label4 = neuesLabel("Label4", "Stellen soll jede TAN haben (max. 9)",
-                        AusTwips(1800, 1920, 3975, 255));
-    Label5 = neuesLabel("Label5", "Verzeichnis, in dem die TAN-Sets gespeichert werden:",
-                        AusTwips(960, 2400, 5175, 255));
-
-    AnzahlSets = neuesFeld("AnzahlSets", "1", AusTwips(960, 960, 735, 285), Qt::AlignRight, Label2);
-    AnzahlTANs =
-        neuesFeld("AnzahlTANs", "100", AusTwips(960, 1440, 735, 285), Qt::AlignRight, Label3);
-    StellenTANs =
-        neuesFeld("StellenTANs", "6", AusTwips(960, 1920, 735, 285), Qt::AlignRight, Label4);
-    Verzeichnis = neuesFeld("Verzeichnis", "C:\\TAN\\", AusTwips(960, 2760, 4935, 360),
-                            Qt::AlignLeft, Label5);
-
-    // Made before Start, so that it lies beneath the button: hiding Start
-    // uncovers it.
-    Status = neuesLabel("Status", "", AusTwips(1560, 3480, 3735, 495));
-    Status->setFont(Schrift(13.5));
-    Status->setAlignment(Qt::AlignCenter);
-    Status->setAutoFillBackground(true);
-    // Hidden while Start covers it, so that nobody is told of an empty line.
-    Status->hide();
-
-    Start = new QPushButton(QStringLiteral("Start"), this);
-    Start->setObjectName(QStringLiteral("Start"));
-    Start->setFont(Schrift(12));
-    Start->setGeometry(AusTwips(960, 3360, 4935, 735));
-    Start->setAutoDefault(false); // Enter in a field starts nothing
-    Start->setDefault(false);
+    AnzahlSets = Element<QLineEdit>("AnzahlSets");
+    AnzahlTANs = Element<QLineEdit>("AnzahlTANs");
+    StellenTANs = Element<QLineEdit>("StellenTANs");
+    Verzeichnis = Element<QLineEdit>("Verzeichnis");
+    Status = Element<QLabel>("Status");
+    Start = Element<QPushButton>("Start");
     connect(Start, &QPushButton::clicked, this, &Hauptframe::Start_Click);
 
-    setTabOrder(AnzahlSets, AnzahlTANs);
-    setTabOrder(AnzahlTANs, StellenTANs);
-    setTabOrder(StellenTANs, Start);
-    setTabOrder(Start, Verzeichnis);
-    AnzahlSets->setFocus();
+    // Tab follows the plan's order through the controls that take the keyboard.
+    QWidget* vorige = nullptr;
+    for (std::size_t i = 0; i < fensterplan::AnzahlSteuerelemente; ++i) {
+        if (!fensterplan::NimmtTastatur(fensterplan::Steuerelemente[i].Typ))
+            continue;
+        if (vorige != nullptr)
+            setTabOrder(vorige, Elemente[i]);
+        vorige = Elemente[i];
+    }
+    Elemente[fensterplan::Nummer(fensterplan::ErsterFokus)]->setFocus();
+}
+
+QWidget* Hauptframe::NeuesElement(const fensterplan::Steuerelement& plan) {
+    const QString text = AlsQString(plan.Anfangstext);
+    QWidget* element = nullptr;
+    switch (plan.Typ) {
+    case fensterplan::Art::Label:
+    case fensterplan::Art::Statuszeile: {
+        auto* label = new QLabel(text, this);
+        label->setTextFormat(Qt::PlainText);
+        // Labels start at their top left corner.
+        label->setAlignment(plan.Typ == fensterplan::Art::Label
+                                ? QtAusrichtung(plan.Textausrichtung) | Qt::AlignTop
+                                : QtAusrichtung(plan.Textausrichtung));
+        element = label;
+        break;
+    }
+    case fensterplan::Art::Zahlfeld:
+    case fensterplan::Art::Textfeld: {
+        auto* feld = new QLineEdit(text, this);
+        feld->setAlignment(QtAusrichtung(plan.Textausrichtung));
+        auto* beschriftung = Element<QLabel>(plan.Beschriftung);
+        feld->setAccessibleName(beschriftung->text());
+        beschriftung->setBuddy(feld);
+        element = feld;
+        break;
+    }
+    case fensterplan::Art::Knopf: {
+        auto* knopf = new QPushButton(text, this);
+        knopf->setAutoDefault(false); // Enter in a field starts nothing
+        knopf->setDefault(false);
+        element = knopf;
+        break;
+    }
+    }
+    element->setObjectName(AlsQString(plan.Name));
+    element->setGeometry(AusTwips(plan.Rechteck));
+    if (plan.Schriftpunkte != fensterplan::Grundschriftpunkte)
+        element->setFont(Schrift(plan.Schriftpunkte));
+    if (plan.Farbe == fensterplan::Textfarbe::Hervorhebung)
+        element->setForegroundRole(QPalette::Highlight);
+    if (plan.Typ == fensterplan::Art::Statuszeile) {
+        element->setAutoFillBackground(true);
+        // Hidden while Start covers it, so that nobody is told of an empty line.
+        element->hide();
+    }
+    if (!plan.Unter.empty())
+        element->stackUnder(Element(plan.Unter));
+    return element;
 }
 
 void Hauptframe::ZeigeMittig() {

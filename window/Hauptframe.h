@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Fensterplan.h"
 #include "Fensterschnittstelle.h"
 #include "Laufergebnis.h"
 #include "Laufumgebung.h"
 #include "Laufzustand.h"
 
 #include <QWidget>
+
+#include <array>
+#include <string_view>
 
 class QLabel;
 class QLineEdit;
@@ -40,12 +44,14 @@ public slots:
 
 private:
     QLineEdit* Eingabe(Feld feld) const;
+    // Makes one control of the plan; the controls it names are made already.
+    QWidget* NeuesElement(const fensterplan::Steuerelement& plan);
+    template <class T = QWidget> T* Element(std::string_view name) const {
+        return static_cast<T*>(Elemente[fensterplan::Nummer(name)]);
+    }
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
+    // In the order of the plan.
+    std::array<QWidget*, fensterplan::AnzahlSteuerelemente> Elemente{};
     QLineEdit* AnzahlSets;
     QLineEdit* AnzahlTANs;
     QLineEdit* StellenTANs;
