@@ -13,9 +13,12 @@ namespace tanlisten {
 // folder (then it gives up with SperreBelegt).
 inline constexpr std::chrono::seconds Sperrwartezeit{10};
 
-// The output folder of one run, opened once and held until the run ends: a
-// folder renamed or swapped by path mid-run cannot take the files. Names are
-// plain file names in the folder.
+// The output folder of one run, opened once and held until the run ends.
+// On POSIX systems every file, rename, lock and sync goes through the open
+// folder, so a folder renamed or swapped by path mid-run cannot take the
+// files. On Windows the folder held cannot be renamed or deleted meanwhile;
+// its files are created by the full path of the folder held and renamed
+// through their own handles. Names are plain file names in the folder.
 //
 // Putting the list in place goes: Sperre, PruefeZiel for every target,
 // Ersetze one after the other, Synchronisiere, Entferne every temporary
