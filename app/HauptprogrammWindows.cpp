@@ -1,7 +1,7 @@
 // The window program on Windows: the native window and its message loop.
 #include "Abbruchschutz.h"
-#include "Geheimspeicher.h"
 #include "Hauptframe.h"
+#include "Speicherabbild.h"
 
 #include <system_error>
 

@@ -1,11 +1,12 @@
 #include "Konsolenprogramm.h"
 
 #include "Abbruchschutz.h"
-#include "Geheimspeicher.h"
 #include "Generierungslauf.h"
 #include "Konsolenausgabe.h"
 #include "Konsolenfenster.h"
 #include "Laufzustand.h"
+#include "Speicherabbild.h"
+#include "Systemumgebung.h"
 #include "Terminaltext.h"
 
 #include <CLI/CLI.hpp>
@@ -208,7 +209,7 @@ int Konsolenprogramm(int argc, const char* const* argv) {
     Konsolenausgabe& meldungen = Fehlerausgabe();
     Konsolenfenster fenster(std::move(eingaben), meldungen, meldungen.IstTerminal());
     Laufzustand zustand;
-    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, Systemumgebung());
     return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Meldungstexte.h"
+#include "Ordnerangabe.h"
 #include "Tempdatei.h"
 
 #include <chrono>
@@ -28,8 +29,10 @@ class Ausgabeordner {
 public:
     virtual ~Ausgabeordner() = default;
 
-    // The folder as messages name it, with its closing separator.
-    virtual const std::string& Pfad() const = 0;
+    // The folder opened, in the forms the system and messages take.
+    virtual const Ordnerangabe& Angabe() const = 0;
+    // The folder as messages name its files, with its closing separator.
+    const std::string& Pfad() const { return Angabe().Pfad(); }
 
     // Creates a new, empty file under a temporary name beside zielname;
     // nullptr and the reason in grund when it cannot.

@@ -15,8 +15,7 @@ std::size_t Bytes(std::uint32_t unten, std::uint32_t oben) {
 } // namespace
 
 TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben)
-    : Unten(unten),
-      Bits(static_cast<std::uint64_t*>(HoleGeheimspeicher(Bytes(unten, oben))),
-           Freigabe{Bytes(unten, oben)}) {}
+    : Unten(unten), Bits(static_cast<std::uint64_t*>(HoleGeheimspeicher(Bytes(unten, oben))),
+                         Freigabe{Bytes(unten, oben)}) {}
 
 } // namespace tanlisten

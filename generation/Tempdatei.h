@@ -1,13 +1,11 @@
 #pragma once
 
-#include <optional>
+#include "Fehlergrund.h"
+
 #include <span>
 #include <string>
 
 namespace tanlisten {
-
-// The system's reason for a failed operation; empty when it succeeded.
-using Fehlergrund = std::optional<std::string>;
 
 // A new file of the output folder, written under a temporary name beside
 // its target and put in place by the folder (Ausgabeordner::Ersetze). It is
