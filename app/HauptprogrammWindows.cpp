@@ -2,6 +2,7 @@
 #include "Abbruchschutz.h"
 #include "Hauptframe.h"
 #include "Speicherabbild.h"
+#include "Systemumgebung.h"
 
 #include <system_error>
 
@@ -9,7 +10,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int anzeige) {
     tanlisten::SchuetzeVorAbbruch();
     tanlisten::SchuetzeVorSpeicherabbild();
     try {
-        tanlisten::Hauptframe fenster;
+        tanlisten::Hauptframe fenster(tanlisten::Systemumgebung());
         fenster.ZeigeMittig(anzeige);
         return fenster.Nachrichtenschleife();
     } catch (const std::system_error&) {
