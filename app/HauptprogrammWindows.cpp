@@ -1,7 +1,8 @@
 // The window program on Windows: the native window and its message loop.
 #include "Abbruchschutz.h"
-#include "Geheimspeicher.h"
 #include "Hauptframe.h"
+#include "Speicherabbild.h"
+#include "Systemumgebung.h"
 
 #include <system_error>
 
@@ -9,7 +10,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int anzeige) {
     tanlisten::SchuetzeVorAbbruch();
     tanlisten::SchuetzeVorSpeicherabbild();
     try {
-        tanlisten::Hauptframe fenster;
+        tanlisten::Hauptframe fenster(tanlisten::Systemumgebung());
         fenster.ZeigeMittig(anzeige);
         return fenster.Nachrichtenschleife();
     } catch (const std::system_error&) {

@@ -1,6 +1,7 @@
 #include "Abbruchschutz.h"
-#include "Geheimspeicher.h"
 #include "Hauptframe.h"
+#include "Speicherabbild.h"
+#include "Systemumgebung.h"
 
 #include <QApplication>
 
@@ -36,7 +37,7 @@ int main(int argc, char* argv[]) {
     tanlisten::SchuetzeVorAbbruch();
     tanlisten::SchuetzeVorSpeicherabbild();
     QApplication anwendung(argc, argv);
-    tanlisten::Hauptframe fenster;
+    tanlisten::Hauptframe fenster(nullptr, tanlisten::Systemumgebung());
     fenster.ZeigeMittig();
     return QApplication::exec();
 }

@@ -2,11 +2,12 @@
 
 #include "Abbruchschutz.h"
 #include "Fensterplan.h"
-#include "Geheimspeicher.h"
 #include "Generierungslauf.h"
 #include "Konsolenausgabe.h"
 #include "Konsolenfenster.h"
 #include "Laufzustand.h"
+#include "Speicherabbild.h"
+#include "Systemumgebung.h"
 #include "Terminaltext.h"
 
 #include <CLI/CLI.hpp>
@@ -213,7 +214,7 @@ int Konsolenprogramm(int argc, const char* const* argv) {
     Konsolenausgabe& meldungen = Fehlerausgabe();
     Konsolenfenster fenster(std::move(eingaben), meldungen, meldungen.IstTerminal());
     Laufzustand zustand;
-    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, Systemumgebung());
     return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Meldungstexte.h"
+#include "Ordnerangabe.h"
 #include "Tempdatei.h"
 
 #include <chrono>
@@ -13,9 +14,12 @@ namespace tanlisten {
 // folder (then it gives up with SperreBelegt).
 inline constexpr std::chrono::seconds Sperrwartezeit{10};
 
-// The output folder of one run, opened once and held until the run ends: a
-// folder renamed or swapped by path mid-run cannot take the files. Names are
-// plain file names in the folder.
+// The output folder of one run, opened once and held until the run ends.
+// On POSIX systems every file, rename, lock and sync goes through the open
+// folder, so a folder renamed or swapped by path mid-run cannot take the
+// files. On Windows the folder held cannot be renamed or deleted meanwhile;
+// its files are created by the full path of the folder held and renamed
+// through their own handles. Names are plain file names in the folder.
 //
 // Putting the list in place goes: Sperre, PruefeZiel for every target,
 // Ersetze one after the other, Synchronisiere, Entferne every temporary
@@ -25,8 +29,10 @@ class Ausgabeordner {
 public:
     virtual ~Ausgabeordner() = default;
 
-    // The folder as messages name it, with its closing separator.
-    virtual const std::string& Pfad() const = 0;
+    // The folder opened, in the forms the system and messages take.
+    virtual const Ordnerangabe& Angabe() const = 0;
+    // The folder as messages name its files, with its closing separator.
+    const std::string& Pfad() const { return Angabe().Pfad(); }
 
     // Creates a new, empty file under a temporary name beside zielname;
     // nullptr and the reason in grund when it cannot.

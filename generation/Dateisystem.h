@@ -1,11 +1,12 @@
 #pragma once
 
 #include "Ausgabeordner.h"
+#include "Ordnerangabe.h"
 #include "Schreibfehler.h"
 
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tanlisten {
 
@@ -15,15 +16,26 @@ class Dateisystem {
 public:
     virtual ~Dateisystem() = default;
 
-    // Opens the output folder named by a system path (with its closing
-    // separator), creating its last level when missing. On POSIX systems a
-    // folder that another user could change is refused. On failure: nullptr
-    // and the folder with the reason in fehler.
-    virtual std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const std::string& systempfad,
+    // The output folder as a path of this system, ending in its separator
+    // (ausgabepfad as Ausgabepfad gives it). On Windows it is used as it
+    // stands. Elsewhere a backslash is a folder separator like '/', and a
+    // leading drive ("C:") stands for the user's home folder, so "C:\TAN\"
+    // becomes "<home>/TAN/".
+    virtual std::string Systempfad(std::string_view ausgabepfad) const = 0;
+
+    // The output folder named by the Verzeichnis text.
+    Ordnerangabe Ordner(std::string_view verzeichnis) const;
+
+    // Opens the output folder (one without Mangel), creating its last level
+    // when missing. A folder that another user could change is refused. On
+    // failure: nullptr and the folder with the reason in fehler.
+    virtual std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                                Schreibfehler& fehler) = 0;
 };
 
-// The file system of the running system.
+// The file system of the running system. Declared here for the run that is
+// handed none; defined by the system library (system/), which every program
+// links.
 Dateisystem& Systemdateisystem();
 
 } // namespace tanlisten

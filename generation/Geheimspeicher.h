@@ -11,17 +11,14 @@ namespace tanlisten {
 // (in a way no compiler may leave out) before it goes back. On Linux a
 // large block is asked to be backed by huge pages, so that filling it takes
 // a few dozen page faults instead of tens of thousands. Throws
-// std::bad_alloc when the system has none to give. (Each system's own file.)
+// std::bad_alloc when the system has none to give. Declared here, where the
+// run needs it; defined by the system library (system/), which every program
+// links.
 void* HoleGeheimspeicher(std::size_t bytes);
 void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept;
 
 // Overwrites the bytes with zeros; the compiler may not drop it.
 void LoescheSicher(void* speicher, std::size_t bytes) noexcept;
-
-// Keeps the program's memory out of core dumps and crash reports for the
-// rest of its life (Linux: no core file, not dumpable). Called once by each
-// program at its start.
-void SchuetzeVorSpeicherabbild() noexcept;
 
 // Allocator for containers that hold secrets: their memory is Geheimspeicher,
 // so every buffer a container lets go of is wiped, growth included.

@@ -11,7 +11,9 @@ namespace tanlisten {
 
 // Fills the bytes with random bits from the system's generator: OpenSSL's
 // RAND_bytes, seeded from the system, on POSIX systems, BCryptGenRandom on
-// Windows. Throws when it cannot deliver them. (Each system's own file.)
+// Windows. Throws when it cannot deliver them. Declared here for the run
+// that is handed no random source and for the temporary names; defined by
+// the system library (system/), which every program links.
 void SystemZufallsbytes(void* ziel, std::size_t laenge);
 
 // Random numbers from the generator above, read in large blocks: one system call per

@@ -1,6 +1,5 @@
 #include "TANDateien.h"
 
-#include "Ausgabepfad.h"
 #include "Geheimspeicher.h"
 #include "Statustexte.h"
 
@@ -117,15 +116,6 @@ void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
         fehler.push_back({ordner.Pfad() + zielname, std::move(*problem)});
 }
 
-// The folder as failures name it: without its closing separator, as the
-// system reports a folder it cannot open.
-std::string Ordnername(const Ausgabeordner& ordner) {
-    std::string name = ordner.Pfad();
-    while (name.size() > 1 && (name.back() == '/' || name.back() == '\\'))
-        name.pop_back();
-    return name;
-}
-
 void EntferneAlle(Ausgabeordner& ordner, const Neudateien& neu) {
     for (const auto& [tempname, zielname] : neu)
         ordner.Entferne(tempname);
@@ -139,7 +129,7 @@ void EntferneAlle(Ausgabeordner& ordner, const Neudateien& neu) {
 // is as short as the renames themselves; then the old files go.
 void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schreibfehler>& fehler) {
     if (Fehlergrund grund = ordner.Sperre()) {
-        fehler.push_back({Ordnername(ordner), std::move(*grund)});
+        fehler.push_back({ordner.Angabe().Name(), std::move(*grund)});
         EntferneAlle(ordner, neu);
         return;
     }
@@ -163,7 +153,7 @@ void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schre
                 fehler.push_back({ordner.Pfad() + zielname, NichtZurueckgesetzt + *grund});
         }
     } else if (Fehlergrund grund = ordner.Synchronisiere()) {
-        fehler.push_back({Ordnername(ordner), NichtBestaetigt + *grund});
+        fehler.push_back({ordner.Angabe().Name(), NichtBestaetigt + *grund});
     }
     // The old files go only once the new list is on the disk.
     EntferneAlle(ordner, neu);
@@ -193,8 +183,12 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
     for (int set = 1; set <= zustand.SetAnzahl; ++set) {
         status.Weiter();
         if (set == 1) {
+            const Ordnerangabe angabe = system.Ordner(verzeichnis);
             Schreibfehler ordnerFehler;
-            ordner = system.OeffneAusgabeordner(Systempfad(Ausgabepfad(verzeichnis)), ordnerFehler);
+            if (angabe.Mangel())
+                ordnerFehler = {angabe.Name(), *angabe.Mangel()};
+            else
+                ordner = system.OeffneAusgabeordner(angabe, ordnerFehler);
             if (!ordner)
                 fehler.push_back(std::move(ordnerFehler));
         }

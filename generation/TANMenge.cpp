@@ -15,15 +15,7 @@ std::size_t Bytes(std::uint32_t unten, std::uint32_t oben) {
 } // namespace
 
 TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben)
-    : Unten(unten), Oben(oben),
-      Bits(static_cast<std::uint64_t*>(HoleGeheimspeicher(Bytes(unten, oben))),
-           Freigabe{Bytes(unten, oben)}) {}
-
-bool TANMenge::Enthaelt(std::uint32_t wert) const {
-    if (wert < Unten || wert > Oben)
-        return false;
-    const std::uint32_t i = wert - Unten;
-    return (Bits[i / 64] >> (i % 64)) & 1u;
-}
+    : Unten(unten), Bits(static_cast<std::uint64_t*>(HoleGeheimspeicher(Bytes(unten, oben))),
+                         Freigabe{Bytes(unten, oben)}) {}
 
 } // namespace tanlisten

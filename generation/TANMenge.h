@@ -26,8 +26,6 @@ public:
         return neu;
     }
 
-    bool Enthaelt(std::uint32_t wert) const;
-
     // Asks the processor to load the place of a value that is tested soon.
     void Vorab(std::uint32_t wert) const {
 #if defined(__GNUC__)
@@ -44,7 +42,6 @@ private:
     };
 
     std::uint32_t Unten;
-    std::uint32_t Oben;
     std::unique_ptr<std::uint64_t[], Freigabe> Bits;
 };
 

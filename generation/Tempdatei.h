@@ -1,18 +1,19 @@
 #pragma once
 
-#include <optional>
+#include "Fehlergrund.h"
+
 #include <span>
 #include <string>
 
 namespace tanlisten {
 
-// The system's reason for a failed operation; empty when it succeeded.
-using Fehlergrund = std::optional<std::string>;
-
 // A new file of the output folder, written under a temporary name beside
 // its target and put in place by the folder (Ausgabeordner::Ersetze). It is
-// readable by its owner only. The handle is released when the object goes;
-// the file itself stays until the folder removes or renames it.
+// readable by its owner only. Who holds the file open is the system's
+// matter: on POSIX systems the object's own descriptor, closed by Schliesse
+// or when the object goes; on Windows the folder, which keeps the file open
+// until it is in place or removed. The file itself stays until the folder
+// removes or renames it.
 class Tempdatei {
 public:
     virtual ~Tempdatei() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Meldungstexte.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,5 +10,31 @@ namespace tanlisten {
 // A fresh temporary name beside a target: "<zielname>.tmp-" and twelve
 // random hexadecimal digits, so that no one can guess it ahead.
 std::string NeuerTempname(std::string_view zielname);
+
+// What became of a temporary name offered to the system.
+enum class Namenswahl { Genommen, Vergeben, Fehler };
+
+// How many fresh names are offered before giving up.
+inline constexpr int Tempnamensversuche = 16;
+
+// Offers nimm fresh temporary names beside zielname, one after the other,
+// until it takes one (Genommen) or fails for another reason than the name
+// being taken (Fehler, with its reason in grund). True when a name was
+// taken; when all were taken already, grund says so.
+template <typename Nimm>
+bool NimmFreienTempnamen(std::string_view zielname, std::string& grund, Nimm&& nimm) {
+    for (int versuch = 0; versuch < Tempnamensversuche; ++versuch) {
+        switch (nimm(NeuerTempname(zielname))) {
+        case Namenswahl::Genommen:
+            return true;
+        case Namenswahl::Fehler:
+            return false;
+        case Namenswahl::Vergeben:
+            break;
+        }
+    }
+    grund = KeinTempname;
+    return false;
+}
 
 } // namespace tanlisten

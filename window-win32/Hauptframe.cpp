@@ -145,7 +145,8 @@ void RegistriereKlasse(HINSTANCE modul, WNDPROC prozedur) {
 
 } // namespace
 
-Hauptframe::Hauptframe() : Hintergrund(CreateSolidBrush(Hintergrundfarbe)) {
+Hauptframe::Hauptframe(Laufumgebung umgebung)
+    : Hintergrund(CreateSolidBrush(Hintergrundfarbe)), Umgebung(umgebung) {
     const INITCOMMONCONTROLSEX steuerelemente{sizeof(INITCOMMONCONTROLSEX),
                                               ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&steuerelemente);
@@ -349,7 +350,7 @@ void Hauptframe::Start_Click() {
     if (Gelaufen)
         return;
     Gelaufen = true;
-    Ergebnis = Generierungslauf(*this, Zustand);
+    Ergebnis = Generierungslauf(*this, Zustand, Umgebung);
     ZeigeFehlerAlsHinweis();
     SageErgebnisAn();
 }

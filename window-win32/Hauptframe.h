@@ -4,6 +4,7 @@
 #include "Fensterschnittstelle.h"
 #include "Gdiobjekt.h"
 #include "Laufergebnis.h"
+#include "Laufumgebung.h"
 #include "Laufzustand.h"
 #include "Statuszeile.h"
 
@@ -23,8 +24,8 @@ namespace tanlisten {
 class Hauptframe final : public Fensterschnittstelle {
 public:
     // Creates the window, not yet shown. Throws std::system_error when the
-    // system refuses it.
-    Hauptframe();
+    // system refuses it. The run gets umgebung.
+    explicit Hauptframe(Laufumgebung umgebung = {});
     ~Hauptframe() override;
     Hauptframe(const Hauptframe&) = delete;
     Hauptframe& operator=(const Hauptframe&) = delete;
@@ -80,6 +81,7 @@ private:
     std::vector<Gdiobjekt<HFONT>> Schriften;
     UINT Dpi = 96;
 
+    Laufumgebung Umgebung;
     Laufzustand Zustand;
     Laufergebnis Ergebnis;
     bool Gelaufen = false;

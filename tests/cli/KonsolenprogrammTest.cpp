@@ -376,7 +376,7 @@ TEST_P(VolleAusgabe, IstEinSchreibfehler) {
 INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, VolleAusgabe, ::testing::Values("--help", "--version"),
                          [](const auto& info) { return info.index == 0 ? "Hilfe" : "Version"; });
 
-// --- Progress: only on a terminal, redrawn in place, at most ~10 times a second. ---
+// --- Progress: only on a terminal, redrawn in place, at most every 15 ms. ---
 
 TEST_F(Konsolenprogramm, OhneTerminalGibtEsKeinenFortschritt) {
     const Programmergebnis ergebnis =

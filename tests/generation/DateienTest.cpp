@@ -1,6 +1,7 @@
 #include "AufzeichnendesFenster.h"
 #include "Ausgabepfad.h"
 #include "Statustakt.h"
+#include "Systempfad.h"
 #include "TANDateien.h"
 #include "TempVerzeichnis.h"
 #include "Testliste.h"

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,13 +40,17 @@ public:
     FehlerDateisystem(Vorgang vorgang, int nterAufruf) : Plan{{vorgang, nterAufruf}} {}
     explicit FehlerDateisystem(std::vector<Fehlschlag> plan) : Plan(std::move(plan)) {}
 
-    std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const std::string& systempfad,
+    std::string Systempfad(std::string_view ausgabepfad) const override {
+        return Systemdateisystem().Systempfad(ausgabepfad);
+    }
+
+    std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& angabe,
                                                        Schreibfehler& fehler) override {
         if (Trifft(Vorgang::OeffneOrdner)) {
-            fehler = {systempfad.substr(0, systempfad.find_last_not_of("/\\") + 1), Grund};
+            fehler = {angabe.Name(), Grund};
             return nullptr;
         }
-        auto ordner = Systemdateisystem().OeffneAusgabeordner(systempfad, fehler);
+        auto ordner = Systemdateisystem().OeffneAusgabeordner(angabe, fehler);
         if (!ordner)
             return nullptr;
         return std::make_unique<Ordner>(*this, std::move(ordner));
@@ -97,7 +102,7 @@ private:
     public:
         Ordner(FehlerDateisystem& plan, std::unique_ptr<Ausgabeordner> echt)
             : System(plan), Echt(std::move(echt)) {}
-        const std::string& Pfad() const override { return Echt->Pfad(); }
+        const Ordnerangabe& Angabe() const override { return Echt->Angabe(); }
         std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
                                                  std::string& grund) override {
             if (System.Trifft(Vorgang::NeueTempdatei)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tempdatei.h"
+#include "Fehlergrund.h"
 
 namespace tanlisten {
 

@@ -1,0 +1,11 @@
+#include "Dateisystem.h"
+
+#include "Ausgabepfad.h"
+
+namespace tanlisten {
+
+Ordnerangabe Dateisystem::Ordner(std::string_view verzeichnis) const {
+    return Ordnerangabe(Systempfad(Ausgabepfad(verzeichnis)));
+}
+
+} // namespace tanlisten

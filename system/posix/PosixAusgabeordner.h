@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Ausgabeordner.h"
+#include "Deskriptor.h"
+
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace tanlisten {
+
+// The output folder of a POSIX system, held by a descriptor: every file,
+// rename, lock and sync goes through it.
+class PosixAusgabeordner final : public Ausgabeordner {
+public:
+    // info: the folder's status, for the sticky-folder rule of PruefeZiel.
+    PosixAusgabeordner(Ordnerangabe angabe, Deskriptor ordner, const struct stat& info);
+    // Whatever the run left in the folder goes with it.
+    ~PosixAusgabeordner() override;
+    PosixAusgabeordner(const PosixAusgabeordner&) = delete;
+    PosixAusgabeordner& operator=(const PosixAusgabeordner&) = delete;
+
+    const Ordnerangabe& Angabe() const override { return Ort; }
+    std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
+                                             std::string& grund) override;
+    Fehlergrund SynchronisiereDatei(const std::string& tempname) override;
+    Fehlergrund Sperre() override;
+    void Entsperre() override;
+    Fehlergrund PruefeZiel(const std::string& zielname) override;
+    Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) override;
+    Fehlergrund NimmZurueck(const std::string& tempname, const std::string& zielname) override;
+    void Entferne(const std::string& tempname) override;
+    Fehlergrund Synchronisiere() override;
+
+private:
+    // A file of the run that is still in the folder under a name of its own.
+    struct Laufdatei {
+        std::string Tempname;
+        int Platz; // its slot for the interrupt handler
+        // After Ersetze: where the old file waits (the temporary name itself
+        // after an exchange), empty when there was none.
+        std::string Altname;
+        int AltPlatz;
+        bool Ersetzt = false;
+    };
+
+    Laufdatei* Finde(const std::string& tempname);
+    Fehlergrund ErsetzeOhneTausch(Laufdatei& datei, const std::string& zielname);
+
+    Ordnerangabe Ort;
+    Deskriptor Ordner;
+    struct stat Info;
+    bool Gesperrt = false;
+    std::vector<Laufdatei> Dateien;
+};
+
+} // namespace tanlisten

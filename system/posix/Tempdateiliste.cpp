@@ -1,0 +1,59 @@
+#include "Tempdateiliste.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstddef>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tanlisten {
+
+namespace {
+
+// A slot is free (-1), being filled (-2), or holds the folder's descriptor
+// and the file's name.
+constexpr std::size_t Tempplaetze = 256;
+constexpr std::size_t Namenslaenge = 64;
+
+struct Tempplatz {
+    std::atomic<int> Ordner{-1};
+    std::array<char, Namenslaenge> Name{};
+};
+
+std::array<Tempplatz, Tempplaetze> Plaetze;
+
+static_assert(std::atomic<int>::is_always_lock_free);
+
+} // namespace
+
+int MerkeTempdatei(int ordner, const std::string& name) {
+    if (name.size() >= Namenslaenge)
+        return -1;
+    for (std::size_t i = 0; i < Tempplaetze; ++i) {
+        int frei = -1;
+        if (Plaetze[i].Ordner.compare_exchange_strong(frei, -2)) {
+            std::copy(name.begin(), name.end(), Plaetze[i].Name.begin());
+            Plaetze[i].Name[name.size()] = '\0';
+            Plaetze[i].Ordner.store(ordner);
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void VergissTempdatei(int platz) {
+    if (platz >= 0)
+        Plaetze[static_cast<std::size_t>(platz)].Ordner.store(-1);
+}
+
+void EntferneAlleTempdateien() {
+    for (Tempplatz& platz : Plaetze) {
+        const int ordner = platz.Ordner.load();
+        if (ordner >= 0)
+            ::unlinkat(ordner, platz.Name.data(), 0);
+    }
+}
+
+} // namespace tanlisten

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace tanlisten {
+
+// The temporary files of every run in the program, for the interrupt
+// handler. The handler may run on any thread at any moment, so the files
+// live in fixed places (slots) it can read without a lock.
+
+// Remembers a temporary file for the handler and returns its slot; -1 when
+// no slot is free (the file is then removed by its folder only).
+int MerkeTempdatei(int ordner, const std::string& name);
+
+// Forgets the file of a slot (-1: none).
+void VergissTempdatei(int platz);
+
+// Removes every file remembered. Async-signal-safe: unlinkat only.
+void EntferneAlleTempdateien();
+
+} // namespace tanlisten

@@ -1,0 +1,29 @@
+// The system's random bytes on a POSIX system: OpenSSL's generator.
+#include "Meldungstexte.h"
+#include "SystemZufall.h"
+
+#include <openssl/err.h>
+#include <openssl/rand.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace tanlisten {
+
+void SystemZufallsbytes(void* ziel, std::size_t laenge) {
+    // OpenSSL's generator, seeded and reseeded from the system's: the same
+    // strength at many times the speed of getrandom.
+    auto* p = static_cast<unsigned char*>(ziel);
+    while (laenge > 0) {
+        const int stueck = laenge > (1u << 30) ? (1 << 30) : static_cast<int>(laenge);
+        if (RAND_bytes(p, stueck) != 1) {
+            char text[256];
+            ERR_error_string_n(ERR_get_error(), text, sizeof text);
+            throw std::runtime_error(KeineZufallszahlen + std::string(text));
+        }
+        p += stueck;
+        laenge -= static_cast<std::size_t>(stueck);
+    }
+}
+
+} // namespace tanlisten

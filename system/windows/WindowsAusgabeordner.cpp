@@ -1,0 +1,273 @@
+#include "WindowsAusgabeordner.h"
+
+#include "Abbruch.h"
+#include "Benutzerschutz.h"
+#include "Breittext.h"
+#include "Meldungstexte.h"
+#include "Systemgrund.h"
+#include "Tempdateiliste.h"
+#include "Tempname.h"
+#include "WindowsTempdatei.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace tanlisten {
+
+namespace {
+
+// Name of the lock file in the output folder.
+constexpr const wchar_t* Sperrdateiname = L".tanlisten-sperre";
+// How often a run looks whether the lock is free again.
+constexpr DWORD SperrAbstandMs = 50;
+
+// Gives the file held by the handle the full path "pfad" in the same
+// folder. Never over an existing file: a file planted there meanwhile makes
+// it fail instead of being replaced unseen.
+bool BenenneUm(HANDLE datei, const std::wstring& pfad) {
+    const std::size_t bytes = offsetof(FILE_RENAME_INFO, FileName) + (pfad.size() + 1) * 2;
+    // FILE_RENAME_INFO holds a handle: the buffer is aligned for it.
+    std::vector<std::uint64_t> puffer((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(puffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(pfad.size() * 2);
+    std::memcpy(info->FileName, pfad.c_str(), (pfad.size() + 1) * 2);
+    return SetFileInformationByHandle(datei, FileRenameInfo, info, static_cast<DWORD>(bytes)) !=
+           FALSE;
+}
+
+} // namespace
+
+WindowsAusgabeordner::WindowsAusgabeordner(Ordnerangabe angabe, Kernelgriff ordner,
+                                           std::wstring basis)
+    : Ort(std::move(angabe)), Ordner(std::move(ordner)), Basis(std::move(basis)) {}
+
+WindowsAusgabeordner::~WindowsAusgabeordner() {
+    while (!Neudateien.empty())
+        Entferne(Neudateien.back().Tempname);
+    Entsperre();
+}
+
+std::unique_ptr<Tempdatei> WindowsAusgabeordner::NeueTempdatei(const std::string& zielname,
+                                                               std::string& grund) {
+    const Lokalspeicher<> schutz = NurFuerDenBenutzer(Schutzart::Datei, grund);
+    if (schutz == nullptr)
+        return nullptr;
+    SECURITY_ATTRIBUTES attribute{sizeof attribute, schutz.get(), FALSE};
+    std::unique_ptr<Tempdatei> datei;
+    NimmFreienTempnamen(zielname, grund, [&](std::string name) {
+        // Not shared at all: nobody else can open, delete or rename it.
+        HANDLE h = CreateFileW((Basis + Breit(name)).c_str(), GENERIC_WRITE | DELETE, 0, &attribute,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            MerkeTempdatei(h);
+            Neudatei neu;
+            neu.Tempname = name;
+            neu.Neu.reset(h);
+            Neudateien.push_back(std::move(neu));
+            datei = std::make_unique<WindowsTempdatei>(h, std::move(name));
+            return Namenswahl::Genommen;
+        }
+        if (GetLastError() == ERROR_FILE_EXISTS)
+            return Namenswahl::Vergeben;
+        grund = LetzterGrund();
+        return Namenswahl::Fehler;
+    });
+    return datei;
+}
+
+Fehlergrund WindowsAusgabeordner::SynchronisiereDatei(const std::string& tempname) {
+    const Neudatei* datei = Finde(tempname);
+    if (datei == nullptr)
+        return Systemgrund(ERROR_FILE_NOT_FOUND);
+    if (!FlushFileBuffers(datei->Neu.get()))
+        return LetzterGrund();
+    return std::nullopt;
+}
+
+// A lock file in the folder, opened by one handle at a time (share mode 0)
+// and gone when it closes, whichever way the run ends. It reaches every run
+// in this folder, in whatever session, and only accounts that may create
+// files in the folder can hold it: by the folder's rule the user, the
+// administrators and the system.
+Fehlergrund WindowsAusgabeordner::Sperre() {
+    if (Sperrdatei != nullptr)
+        return std::nullopt;
+    std::string grund;
+    const Lokalspeicher<> schutz = NurFuerDenBenutzer(Schutzart::Datei, grund);
+    if (schutz == nullptr)
+        return grund;
+    SECURITY_ATTRIBUTES attribute{sizeof attribute, schutz.get(), FALSE};
+    const std::wstring pfad = Basis + Sperrdateiname;
+    const auto ende = std::chrono::steady_clock::now() + Sperrwartezeit;
+    for (;;) {
+        HANDLE h =
+            CreateFileW(pfad.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &attribute,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            Sperrdatei.reset(h);
+            BeginneUmbenennen();
+            return std::nullopt;
+        }
+        // Open elsewhere, or just closed and not gone yet.
+        const DWORD fehler = GetLastError();
+        if (fehler != ERROR_SHARING_VIOLATION && fehler != ERROR_ACCESS_DENIED)
+            return Systemgrund(fehler);
+        if (std::chrono::steady_clock::now() >= ende)
+            return fehler == ERROR_SHARING_VIOLATION ? std::string(SperreBelegt)
+                                                     : Systemgrund(fehler);
+        Sleep(SperrAbstandMs);
+    }
+}
+
+void WindowsAusgabeordner::Entsperre() {
+    Ziele.clear();
+    Platzierte.clear();
+    if (Sperrdatei == nullptr)
+        return;
+    EndeUmbenennen();
+    Sperrdatei.reset();
+}
+
+// Opens the file at the target, if there is one, to replace it later: with
+// the right to delete it, letting others only read it. A folder, a file open
+// elsewhere that may not be deleted or a file this user may not delete is
+// found here, before anything is renamed.
+Fehlergrund WindowsAusgabeordner::PruefeZiel(const std::string& zielname) {
+    if (Ziele.contains(zielname))
+        return std::nullopt;
+    HANDLE h = CreateFileW((Basis + Breit(zielname)).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (GetLastError() != ERROR_FILE_NOT_FOUND)
+            return LetzterGrund();
+        Ziele.emplace(zielname, nullptr);
+        return std::nullopt;
+    }
+    Kernelgriff ziel(h);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info))
+        return LetzterGrund();
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return Systemgrund(ERROR_ACCESS_DENIED);
+    Ziele.emplace(zielname, std::move(ziel));
+    return std::nullopt;
+}
+
+Fehlergrund WindowsAusgabeordner::Ersetze(const std::string& tempname,
+                                          const std::string& zielname) {
+    Neudatei* datei = Finde(tempname);
+    if (datei == nullptr || datei->Platziert)
+        return Systemgrund(ERROR_FILE_NOT_FOUND);
+    if (Fehlergrund grund = PruefeZiel(zielname))
+        return grund;
+    const auto ziel = Ziele.find(zielname);
+    Kernelgriff alt = std::move(ziel->second);
+    Ziele.erase(ziel);
+    std::string sicherung;
+    if (alt != nullptr) {
+        if (Fehlergrund grund = Beiseite(alt.get(), zielname, sicherung)) {
+            Ziele.emplace(zielname, std::move(alt));
+            return grund;
+        }
+    }
+    const std::wstring zielpfad = Basis + Breit(zielname);
+    if (!BenenneUm(datei->Neu.get(), zielpfad)) {
+        std::string grund = LetzterGrund();
+        if (alt != nullptr && !BenenneUm(alt.get(), zielpfad))
+            grund += AlteDateiBleibt + sicherung;
+        // Held on, not deleted, until the run ends.
+        Ziele.emplace(zielname, std::move(alt));
+        return grund;
+    }
+    VergissTempdatei(datei->Neu.get());
+    datei->Platziert = true;
+    datei->Zielname = zielname;
+    datei->Alt = std::move(alt);
+    datei->Sicherung = std::move(sicherung);
+    return std::nullopt;
+}
+
+Fehlergrund WindowsAusgabeordner::NimmZurueck(const std::string& tempname,
+                                              const std::string& zielname) {
+    Neudatei* datei = Finde(tempname);
+    if (datei == nullptr || !datei->Platziert || datei->Zielname != zielname)
+        return Systemgrund(ERROR_FILE_NOT_FOUND);
+    if (!BenenneUm(datei->Neu.get(), Basis + Breit(tempname))) {
+        // The new file stays in place; the one it replaced is kept, not
+        // removed with it.
+        std::string grund = LetzterGrund();
+        if (datei->Alt != nullptr)
+            grund += AlteDateiBleibt + datei->Sicherung;
+        datei->Alt.reset();
+        return grund;
+    }
+    MerkeTempdatei(datei->Neu.get());
+    datei->Platziert = false;
+    if (datei->Alt != nullptr && !BenenneUm(datei->Alt.get(), Basis + Breit(zielname)))
+        return LetzterGrund() + AlteDateiBleibt + datei->Sicherung;
+    return std::nullopt;
+}
+
+void WindowsAusgabeordner::Entferne(const std::string& tempname) {
+    const auto it = std::find_if(Neudateien.begin(), Neudateien.end(),
+                                 [&](const Neudatei& d) { return d.Tempname == tempname; });
+    if (it == Neudateien.end())
+        return;
+    if (it->Platziert) {
+        // The file replaced goes; the new one stays held until the run ends.
+        if (it->Alt != nullptr)
+            LoescheBeimSchliessen(it->Alt.get());
+        Platzierte.push_back(std::move(it->Neu));
+    } else {
+        // A file put back under its name stays (its handle just closes).
+        LoescheBeimSchliessen(it->Neu.get());
+        VergissTempdatei(it->Neu.get());
+    }
+    Neudateien.erase(it);
+}
+
+// A flush of a file's handle after its rename puts the rename on the disk
+// too, as MoveFileEx's MOVEFILE_WRITE_THROUGH does: NTFS commits its log,
+// directory entries included.
+Fehlergrund WindowsAusgabeordner::Synchronisiere() {
+    for (const Neudatei& datei : Neudateien)
+        if (datei.Platziert && !FlushFileBuffers(datei.Neu.get()))
+            return LetzterGrund();
+    for (const Kernelgriff& datei : Platzierte)
+        if (!FlushFileBuffers(datei.get()))
+            return LetzterGrund();
+    return std::nullopt;
+}
+
+WindowsAusgabeordner::Neudatei* WindowsAusgabeordner::Finde(const std::string& tempname) {
+    const auto it = std::find_if(Neudateien.begin(), Neudateien.end(),
+                                 [&](const Neudatei& d) { return d.Tempname == tempname; });
+    return it == Neudateien.end() ? nullptr : &*it;
+}
+
+// Moves the file at a target to a free temporary name beside it.
+Fehlergrund WindowsAusgabeordner::Beiseite(HANDLE alt, const std::string& zielname,
+                                           std::string& sicherung) {
+    std::string grund;
+    if (NimmFreienTempnamen(zielname, grund, [&](std::string name) {
+            sicherung = std::move(name);
+            if (BenenneUm(alt, Basis + Breit(sicherung)))
+                return Namenswahl::Genommen;
+            const DWORD fehler = GetLastError();
+            if (fehler == ERROR_ALREADY_EXISTS || fehler == ERROR_FILE_EXISTS)
+                return Namenswahl::Vergeben;
+            grund = Systemgrund(fehler);
+            return Namenswahl::Fehler;
+        }))
+        return std::nullopt;
+    return grund;
+}
+
+} // namespace tanlisten

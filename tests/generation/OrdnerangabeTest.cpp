@@ -1,0 +1,95 @@
+// The output folder as one value, and the tries for a free temporary name.
+#include "Ordnerangabe.h"
+#include "Tempname.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tanlisten::test {
+namespace {
+
+using namespace std::string_literals;
+
+struct Ordnerfall {
+    std::string Systempfad;
+    std::string Name;
+    bool Wurzel;
+};
+
+TEST(Ordnerangabe, NenntDenOrdnerOhneSchliessendeTrennerUndEineWurzelWieSieSteht) {
+    const Ordnerfall faelle[] = {
+        {"/home/anna/TAN/", "/home/anna/TAN", false},
+        {"/srv/tan//", "/srv/tan", false},
+        {"TAN/", "TAN", false},
+        {"/", "/", true},
+        {"C:\\TAN\\", "C:\\TAN", false},
+        {"D:\\Listen\\2024\\\\", "D:\\Listen\\2024", false},
+        {"C:TAN\\", "C:TAN", false},
+        {"C:\\", "C:\\", true},
+        {"d:\\", "d:\\", true},
+        {"\\", "\\", true},
+        {"1:\\", "1:", false},
+    };
+    for (const Ordnerfall& fall : faelle) {
+        const Ordnerangabe angabe(fall.Systempfad);
+        EXPECT_EQ(angabe.Pfad(), fall.Systempfad);
+        EXPECT_EQ(angabe.Name(), fall.Name) << fall.Systempfad;
+        EXPECT_EQ(angabe.Wurzel(), fall.Wurzel) << fall.Systempfad;
+        EXPECT_FALSE(angabe.Mangel()) << fall.Systempfad;
+    }
+}
+
+TEST(Ordnerangabe, EinNulImPfadIstEinMangel) {
+    const Ordnerangabe angabe("/tmp/a\0b/"s);
+    ASSERT_TRUE(angabe.Mangel());
+    EXPECT_EQ(*angabe.Mangel(), "der Pfad enthält ein NUL-Zeichen");
+    EXPECT_EQ(angabe.Name(), "/tmp/a\0b"s);
+}
+
+TEST(NimmFreienTempnamen, NimmtDenErstenFreienNamen) {
+    std::vector<std::string> angeboten;
+    std::string grund;
+    const bool genommen = NimmFreienTempnamen("TAN_Alle.TAN", grund, [&](std::string name) {
+        angeboten.push_back(std::move(name));
+        return angeboten.size() < 3 ? Namenswahl::Vergeben : Namenswahl::Genommen;
+    });
+    EXPECT_TRUE(genommen);
+    EXPECT_EQ(grund, "");
+    ASSERT_EQ(angeboten.size(), 3U);
+    for (const std::string& name : angeboten) {
+        EXPECT_EQ(name.rfind("TAN_Alle.TAN.tmp-", 0), 0U) << name;
+        EXPECT_EQ(name.size(), std::string("TAN_Alle.TAN.tmp-").size() + 12) << name;
+    }
+    EXPECT_NE(angeboten[0], angeboten[1]);
+    EXPECT_NE(angeboten[1], angeboten[2]);
+}
+
+TEST(NimmFreienTempnamen, GibtNachSechzehnVergebenenNamenAuf) {
+    int versuche = 0;
+    std::string grund;
+    const bool genommen = NimmFreienTempnamen("TANSet01.TAN", grund, [&](const std::string&) {
+        ++versuche;
+        return Namenswahl::Vergeben;
+    });
+    EXPECT_FALSE(genommen);
+    EXPECT_EQ(versuche, 16);
+    EXPECT_EQ(grund, "kein freier Name für eine temporäre Datei");
+}
+
+TEST(NimmFreienTempnamen, EinAndererFehlerBeendetDieSucheMitSeinemGrund) {
+    int versuche = 0;
+    std::string grund;
+    const bool genommen = NimmFreienTempnamen("TANSet01.TAN", grund, [&](const std::string&) {
+        ++versuche;
+        grund = "Permission denied";
+        return Namenswahl::Fehler;
+    });
+    EXPECT_FALSE(genommen);
+    EXPECT_EQ(versuche, 1);
+    EXPECT_EQ(grund, "Permission denied");
+}
+
+} // namespace
+} // namespace tanlisten::test
