@@ -71,12 +71,12 @@ constexpr std::size_t Schriftnummer(double punkte) {
 }
 
 // Windows finds the typeface itself, or its substitute.
-Gdiobjekt<HFONT> NeueSchrift(int viertelpunkte, UINT dpi) {
+Gdigriff<HFONT> NeueSchrift(int viertelpunkte, UINT dpi) {
     const int hoehe = MulDiv(viertelpunkte, static_cast<int>(dpi), 4 * 72);
     static const std::wstring familie = Breit(fensterplan::Schriftfamilie);
-    return Gdiobjekt<HFONT>(CreateFontW(
-        -hoehe, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, familie.c_str()));
+    return Gdigriff<HFONT>(CreateFontW(-hoehe, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, familie.c_str()));
 }
 
 // The system's class and styles of a control of the plan; no class for the
@@ -195,7 +195,7 @@ void Hauptframe::ErzeugeSteuerelemente() {
 
 void Hauptframe::Ordne(UINT dpi) {
     Dpi = dpi != 0 ? dpi : 96;
-    std::vector<Gdiobjekt<HFONT>> schriften;
+    std::vector<Gdigriff<HFONT>> schriften;
     for (const int viertelpunkte : Groessen)
         schriften.push_back(NeueSchrift(viertelpunkte, Dpi));
 
@@ -205,7 +205,7 @@ void Hauptframe::Ordne(UINT dpi) {
         SetWindowPos(Elemente[i], nullptr, Pixel(r.Links, Dpi), Pixel(r.Oben, Dpi),
                      Pixel(r.Breite, Dpi), Pixel(r.Hoehe, Dpi), SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(Elemente[i], WM_SETFONT,
-                     reinterpret_cast<WPARAM>(schriften[Schriftnummer(plan.Schriftpunkte)].Get()),
+                     reinterpret_cast<WPARAM>(schriften[Schriftnummer(plan.Schriftpunkte)].get()),
                      FALSE);
     }
     // The old fonts go only now that no control uses them.
@@ -419,13 +419,13 @@ LRESULT Hauptframe::Bearbeite(UINT nachricht, WPARAM w, LPARAM l) {
         SetTextColor(dc, GetSysColor(Farbe(label) == fensterplan::Textfarbe::Hervorhebung
                                          ? COLOR_HIGHLIGHT
                                          : COLOR_WINDOWTEXT));
-        return reinterpret_cast<LRESULT>(Hintergrund.Get());
+        return reinterpret_cast<LRESULT>(Hintergrund.get());
     }
 
     case WM_ERASEBKGND: {
         RECT flaeche;
         GetClientRect(Fenster, &flaeche);
-        FillRect(reinterpret_cast<HDC>(w), &flaeche, Hintergrund.Get());
+        FillRect(reinterpret_cast<HDC>(w), &flaeche, Hintergrund.get());
         return 1;
     }
 

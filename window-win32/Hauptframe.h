@@ -2,7 +2,7 @@
 
 #include "Fensterplan.h"
 #include "Fensterschnittstelle.h"
-#include "Gdiobjekt.h"
+#include "Griff.h"
 #include "Laufergebnis.h"
 #include "Laufumgebung.h"
 #include "Laufzustand.h"
@@ -76,9 +76,9 @@ private:
     HWND Hinweis = nullptr; // tool tip, destroyed with its owner
     HWND LetzterFokus = nullptr;
 
-    Gdiobjekt<HBRUSH> Hintergrund;
+    Gdigriff<HBRUSH> Hintergrund;
     // One font per size of the plan.
-    std::vector<Gdiobjekt<HFONT>> Schriften;
+    std::vector<Gdigriff<HFONT>> Schriften;
     UINT Dpi = 96;
 
     Laufumgebung Umgebung;

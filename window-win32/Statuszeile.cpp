@@ -95,7 +95,7 @@ void Statuszeile::Male(HWND fenster) const {
 
         const Zeichenpuffer puffer(dc, flaeche);
         const HDC ziel = puffer.Dc();
-        FillRect(ziel, &flaeche, Hintergrund.Get());
+        FillRect(ziel, &flaeche, Hintergrund.get());
         const HGDIOBJ alteSchrift = Schrift != nullptr ? SelectObject(ziel, Schrift) : nullptr;
         SetBkMode(ziel, TRANSPARENT);
         SetTextColor(ziel, GetSysColor(COLOR_WINDOWTEXT));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Gdiobjekt.h"
+#include "Griff.h"
 
 #include <string>
 
@@ -29,7 +29,7 @@ private:
     static LRESULT CALLBACK Fensterprozedur(HWND fenster, UINT nachricht, WPARAM w, LPARAM l);
     void Male(HWND fenster) const;
 
-    Gdiobjekt<HBRUSH> Hintergrund;
+    Gdigriff<HBRUSH> Hintergrund;
     HFONT Schrift = nullptr; // owned by the window that sets it
     HWND Fenster = nullptr;  // destroyed with its parent
     std::wstring Beschreibung;

@@ -8,7 +8,7 @@ Zeichenpuffer::Zeichenpuffer(HDC ziel, const RECT& flaeche)
                                   flaeche.bottom - flaeche.top)) {
     if (Puffer == nullptr || !Bild)
         return;
-    AltesBild = SelectObject(Puffer, Bild.Get());
+    AltesBild = SelectObject(Puffer, Bild.get());
     // Painting goes on in the area's own coordinates.
     SetWindowOrgEx(Puffer, Flaeche.left, Flaeche.top, nullptr);
     Bereit = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Gdiobjekt.h"
+#include "Griff.h"
 
 namespace tanlisten {
 
@@ -23,7 +23,7 @@ private:
     HDC Ziel;
     RECT Flaeche;
     HDC Puffer;
-    Gdiobjekt<HBITMAP> Bild;
+    Gdigriff<HBITMAP> Bild;
     HGDIOBJ AltesBild = nullptr;
     bool Bereit = false;
 };

@@ -72,7 +72,7 @@ void SchuetzeVorAbbruch() {
     struct sigaction abbruch {};
     abbruch.sa_handler = &Abbruch;
     sigemptyset(&abbruch.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int signal : Abbruchsignale) {
         // A signal the caller ignores (nohup) stays ignored.
         struct sigaction bisher {};
         if (::sigaction(signal, nullptr, &bisher) == 0 && bisher.sa_handler == SIG_IGN)

@@ -37,10 +37,11 @@ std::unique_ptr<Tempdatei> PosixAusgabeordner::NeueTempdatei(const std::string& 
     std::unique_ptr<Tempdatei> datei;
     NimmFreienTempnamen(zielname, grund, [&](std::string name) {
         // Exclusive, never through a link, readable by the owner only.
-        const int fd = ::openat(Ordner.Get(), name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int platz = -1;
+        const int fd = LegeTempdateiAn(Ordner.Get(), name,
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, platz);
         if (fd >= 0) {
-            Dateien.push_back({name, MerkeTempdatei(Ordner.Get(), name), {}, -1});
+            Dateien.push_back({name, platz, {}, -1});
             datei = std::make_unique<PosixTempdatei>(fd, std::move(name));
             return Namenswahl::Genommen;
         }

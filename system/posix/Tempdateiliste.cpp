@@ -1,9 +1,14 @@
 #include "Tempdateiliste.h"
 
+#include "Abbruch.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
+
+#include <pthread.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +32,22 @@ std::array<Tempplatz, Tempplaetze> Plaetze;
 static_assert(std::atomic<int>::is_always_lock_free);
 
 } // namespace
+
+int LegeTempdateiAn(int ordner, const std::string& name, int flags, int& platz) {
+    sigset_t abbruch;
+    sigemptyset(&abbruch);
+    for (const int signal : Abbruchsignale)
+        sigaddset(&abbruch, signal);
+    sigset_t vorher;
+    ::pthread_sigmask(SIG_BLOCK, &abbruch, &vorher);
+    const int fd = ::openat(ordner, name.c_str(), flags, 0600);
+    const int fehler = errno;
+    platz = fd >= 0 ? MerkeTempdatei(ordner, name) : -1;
+    // A signal that came meanwhile is handled here, with the file listed.
+    ::pthread_sigmask(SIG_SETMASK, &vorher, nullptr);
+    errno = fehler;
+    return fd;
+}
 
 int MerkeTempdatei(int ordner, const std::string& name) {
     if (name.size() >= Namenslaenge)

@@ -12,6 +12,12 @@ namespace tanlisten {
 // no slot is free (the file is then removed by its folder only).
 int MerkeTempdatei(int ordner, const std::string& name);
 
+// Creates a temporary file in the folder (openat with the flags given, mode
+// 0600) and remembers it, with the interrupt signals held back in between,
+// so that the handler never finds the file without its slot. The
+// descriptor, or -1 with errno set; platz gets the slot.
+int LegeTempdateiAn(int ordner, const std::string& name, int flags, int& platz);
+
 // Forgets the file of a slot (-1: none).
 void VergissTempdatei(int platz);
 

@@ -18,6 +18,17 @@ void MerkeTempdatei(HANDLE datei) {
     Tempdateien.push_back(datei);
 }
 
+HANDLE LegeTempdateiAn(const std::function<HANDLE()>& erzeuge) {
+    std::unique_lock sperre(Listensperre);
+    const HANDLE datei = erzeuge();
+    const DWORD fehler = GetLastError();
+    if (datei != INVALID_HANDLE_VALUE)
+        Tempdateien.push_back(datei);
+    sperre.unlock();
+    SetLastError(fehler);
+    return datei;
+}
+
 void VergissTempdatei(HANDLE datei) {
     const std::lock_guard sperre(Listensperre);
     const auto it = std::find(Tempdateien.begin(), Tempdateien.end(), datei);

@@ -3,6 +3,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <functional>
+
 namespace tanlisten {
 
 // The temporary files of every run in the program, for the console's
@@ -10,6 +12,11 @@ namespace tanlisten {
 // open them).
 
 void MerkeTempdatei(HANDLE datei);
+// Creates a temporary file (erzeuge returns its handle or
+// INVALID_HANDLE_VALUE) and remembers it, both under the list's lock: the
+// handler never finds the file without its handle. GetLastError is
+// erzeuge's.
+HANDLE LegeTempdateiAn(const std::function<HANDLE()>& erzeuge);
 // Before the handle is closed or the file placed.
 void VergissTempdatei(HANDLE datei);
 

@@ -62,10 +62,12 @@ std::unique_ptr<Tempdatei> WindowsAusgabeordner::NeueTempdatei(const std::string
     std::unique_ptr<Tempdatei> datei;
     NimmFreienTempnamen(zielname, grund, [&](std::string name) {
         // Not shared at all: nobody else can open, delete or rename it.
-        HANDLE h = CreateFileW((Basis + Breit(name)).c_str(), GENERIC_WRITE | DELETE, 0, &attribute,
-                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const std::wstring pfad = Basis + Breit(name);
+        const HANDLE h = LegeTempdateiAn([&] {
+            return CreateFileW(pfad.c_str(), GENERIC_WRITE | DELETE, 0, &attribute, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        });
         if (h != INVALID_HANDLE_VALUE) {
-            MerkeTempdatei(h);
             Neudatei neu;
             neu.Tempname = name;
             neu.Neu.reset(h);

@@ -393,6 +393,50 @@ TEST_F(Systemaufrufe, EinAbbruchWaehrendDerUmbenennungenWartetBisAlleErsetztSind
     EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
 }
 
+// The interrupt comes the moment the first temporary file exists, before
+// the program could note it for the handler: strace holds the creating
+// openat at its exit for 300 ms, the signal is sent then. The file must go
+// all the same.
+TEST_F(Systemaufrufe, EinAbbruchGleichNachDemAnlegenLaesstKeineTempdatei) {
+    const std::string o = ordner_.string();
+    const std::vector<std::string> argumente = {"--sets", "2", "--tans", "10", "--dir", o};
+    // Which openat of the program creates the first temporary file (this
+    // run also leaves the list that must stay).
+    ASSERT_EQ(Verfolgt(argumente, {"-e", "trace=openat"}).Status, 0);
+    const auto vorher = Ordnerinhalt(ordner_);
+    const auto aufrufe = LiesProtokoll(protokoll_);
+    const long anlegen = Finde(aufrufe, "openat\\(.*\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT");
+    ASSERT_GE(anlegen, 0) << Protokollauszug(aufrufe);
+
+    Programmlauf lauf = Lauf(argumente);
+    lauf.Vorprogramm = {"strace",
+                        "-f",
+                        "-qq",
+                        "-o",
+                        protokoll_.string(),
+                        "-e",
+                        "trace=openat",
+                        "-e",
+                        "inject=openat:delay_exit=300000:when=" + std::to_string(anlegen + 1)};
+    lauf.Umgebung = {OhneLeckpruefung};
+    bool gesendet = false;
+    lauf.Beobachter = [&](int prozess, const std::string&) {
+        if (gesendet || Tempdateien(ordner_).empty()) {
+            return;
+        }
+        if (const int kind = KindVon(prozess); kind > 0) {
+            gesendet = ::kill(kind, SIGTERM) == 0;
+        }
+    };
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    ASSERT_TRUE(gesendet);
+    EXPECT_EQ(ergebnis.Signal, SIGTERM) << ergebnis.Meldungen << LiesDatei(protokoll_);
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+    EXPECT_TRUE(Ordnerinhalt(ordner_) == vorher) << "the list of the run before was changed";
+}
+
 // Started with SIGTERM ignored (nohup, a service manager): the program
 // leaves it ignored, and a SIGTERM does not end the run.
 TEST_F(Konsolenprogramm, EinIgnoriertesSignalBleibtIgnoriert) {

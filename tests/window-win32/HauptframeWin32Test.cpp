@@ -7,7 +7,7 @@
 #include "Fensterfaelle.h"
 #include "Fensterkontext.h"
 #include "Fenstertests.h"
-#include "Gdiobjekt.h"
+#include "Griff.h"
 #include "Hauptframe.h"
 #include "Speicherbild.h"
 #include "Statustexte.h"
@@ -249,8 +249,8 @@ TEST_F(HauptframeWin32Test, MaltStatusUndFensterSofortUndOhneZuLoeschen) {
     // Erasing the line leaves the screen as it was: the paint covers it all.
     const Speicherbild probe(8, 8);
     const RECT acht{0, 0, 8, 8};
-    const Gdiobjekt<HBRUSH> magenta(CreateSolidBrush(RGB(255, 0, 255)));
-    FillRect(probe.Kontext(), &acht, magenta.Get());
+    const Gdigriff<HBRUSH> magenta(CreateSolidBrush(RGB(255, 0, 255)));
+    FillRect(probe.Kontext(), &acht, magenta.get());
     SendMessageW(status, WM_ERASEBKGND, reinterpret_cast<WPARAM>(probe.Kontext()), 0);
     EXPECT_EQ(probe.Farbe(4, 4), RGB(255, 0, 255));
     EXPECT_EQ(zaehler[WM_ERASEBKGND], 1); // the one just sent

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fensterkontext.h"
-#include "Gdiobjekt.h"
+#include "Griff.h"
 
 #include <windows.h>
 
@@ -22,9 +22,9 @@ public:
         format.bmiHeader.biPlanes = 1;
         format.bmiHeader.biBitCount = 32;
         format.bmiHeader.biCompression = BI_RGB;
-        Bild = Gdiobjekt<HBITMAP>(
+        Bild = Gdigriff<HBITMAP>(
             CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &Bits, nullptr, 0));
-        Alt = SelectObject(Dc, Bild.Get());
+        Alt = SelectObject(Dc, Bild.get());
     }
     // The client area of a window as the screen shows it.
     explicit Speicherbild(HWND fenster)
@@ -81,7 +81,7 @@ private:
 
     HDC Dc = CreateCompatibleDC(nullptr);
     void* Bits = nullptr;
-    Gdiobjekt<HBITMAP> Bild;
+    Gdigriff<HBITMAP> Bild;
     HGDIOBJ Alt = nullptr;
 };
 
