@@ -60,9 +60,14 @@ void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
             LoescheSicher(stueck, laenge);
             continue;
         }
-        for (std::size_t i = 0; i < anzahl; ++i) {
-            if ((belegt[i] & 1) != 0)
-                LoescheSicher(stueck + i * seite, std::min(seite, laenge - i * seite));
+        // Each run of touched pages in one call.
+        for (std::size_t i = 0; i < anzahl;) {
+            std::size_t ende = i;
+            while (ende < anzahl && (belegt[ende] & 1) != 0)
+                ++ende;
+            if (ende > i)
+                LoescheSicher(stueck + i * seite, std::min(ende * seite, laenge) - i * seite);
+            i = ende + 1;
         }
     }
     ::munmap(speicher, bytes);
