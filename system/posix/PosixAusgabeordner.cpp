@@ -138,17 +138,25 @@ Fehlergrund PosixAusgabeordner::NimmZurueck(const std::string& tempname,
     if (datei == nullptr || !datei->Ersetzt)
         return std::nullopt;
     const int d = Ordner.Get();
-    if (datei->Altname == tempname) {
-        if (::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_EXCHANGE) != 0)
-            return LetzterGrund();
-    } else {
-        if (::renameat(d, zielname.c_str(), d, tempname.c_str()) != 0)
-            return LetzterGrund();
-        if (!datei->Altname.empty() &&
-            ::renameat(d, datei->Altname.c_str(), d, zielname.c_str()) != 0)
-            return LetzterGrund();
-        datei->Altname.clear();
+    const bool getauscht = datei->Altname == tempname;
+    const bool zurueck =
+        getauscht ? ::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_EXCHANGE) == 0
+                  : ::renameat(d, zielname.c_str(), d, tempname.c_str()) == 0 &&
+                        (datei->Altname.empty() ||
+                         ::renameat(d, datei->Altname.c_str(), d, zielname.c_str()) == 0);
+    if (!zurueck) {
+        std::string grund = LetzterGrund();
+        if (!datei->Altname.empty()) {
+            // Never removed now: the old list's file, where it waits.
+            datei->AltBehalten = true;
+            int& platz = getauscht ? datei->Platz : datei->AltPlatz;
+            VergissTempdatei(std::exchange(platz, -1));
+            grund += AlteDateiBleibt + datei->Altname;
+        }
+        return grund;
     }
+    if (!getauscht)
+        datei->Altname.clear();
     datei->Ersetzt = false;
     return std::nullopt;
 }
@@ -159,8 +167,10 @@ void PosixAusgabeordner::Entferne(const std::string& tempname) {
     });
     if (it == Dateien.end())
         return;
-    ::unlinkat(Ordner.Get(), it->Tempname.c_str(), 0);
-    if (!it->Altname.empty() && it->Altname != it->Tempname)
+    const bool altBleibt = it->AltBehalten && !it->Altname.empty();
+    if (!(altBleibt && it->Altname == it->Tempname))
+        ::unlinkat(Ordner.Get(), it->Tempname.c_str(), 0);
+    if (!altBleibt && !it->Altname.empty() && it->Altname != it->Tempname)
         ::unlinkat(Ordner.Get(), it->Altname.c_str(), 0);
     VergissTempdatei(it->Platz);
     VergissTempdatei(it->AltPlatz);

@@ -43,6 +43,9 @@ private:
         std::string Altname;
         int AltPlatz;
         bool Ersetzt = false;
+        // The old file could not be put back: it stays where it waits, for
+        // the user to take back (the reason names it).
+        bool AltBehalten = false;
     };
 
     Laufdatei* Finde(const std::string& tempname);

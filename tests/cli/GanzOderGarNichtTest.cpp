@@ -241,6 +241,34 @@ INSTANTIATE_TEST_SUITE_P(
                       true}),
     [](const auto& info) { return info.param.Name; });
 
+// Every rename from the third on fails, putting back too: the two files
+// replaced stay new, and the old ones they replaced are not thrown away but
+// kept under their temporary names, which the reasons name.
+TEST_F(Systemaufrufe, EinAltesDasNichtZurueckKannBleibtErhalten) {
+    const std::string o = ordner_.string();
+    ASSERT_EQ(Starte({"--sets", "4", "--tans", "10", "--dir", o}).Status, 0);
+    const auto vorher = Ordnerinhalt(ordner_);
+
+    const Programmergebnis ergebnis =
+        Verfolgt({"--sets", "4", "--tans", "10", "--digits", "7", "--dir", o},
+                 {"-e", "inject=renameat2:error=EIO:when=3+"});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    const auto behalten = Tempdateien(ordner_);
+    ASSERT_EQ(behalten.size(), 2u) << ergebnis.Meldungen;
+    for (const std::string& name : behalten) {
+        const std::string ziel = name.substr(0, name.find(".tmp-"));
+        EXPECT_EQ(LiesDatei(ordner_ / name), vorher.at(ziel)) << name;
+        EXPECT_NE(LiesDatei(ordner_ / ziel), vorher.at(ziel)) << ziel;
+        EXPECT_THAT(
+            ergebnis.Meldungen,
+            ContainsRegex(ziel + ": konnte nicht zurückgelegt werden.*liegt jetzt unter " + name));
+    }
+    for (const char* gleich : {"TANSet03.TAN", "TANSet04.TAN", "TAN_Alle.TAN"}) {
+        EXPECT_EQ(LiesDatei(ordner_ / gleich), vorher.at(gleich)) << gleich;
+    }
+}
+
 // --- Other users: a stranger's file in a shared sticky folder, links. ---
 
 constexpr uid_t Ich = 4243;
