@@ -4,6 +4,7 @@
 // Start, the status line opaque with its text in the middle, and the
 // painting inside a run without erasing the status line first.
 #include "Breittext.h"
+#include "Fensterabfrage.h"
 #include "Fensterfaelle.h"
 #include "Fensterkontext.h"
 #include "Fenstertests.h"
@@ -35,25 +36,14 @@ namespace {
 namespace fs = std::filesystem;
 using test::Art;
 using test::Fensterkontext;
+using test::Fenstertext;
+using test::Klasse;
 using test::Speicherbild;
 using test::Steuerelementfall;
 using test::TempVerzeichnis;
 
 const COLORREF Hintergrundfarbe =
     RGB(test::HintergrundRot, test::HintergrundGruen, test::HintergrundBlau);
-
-std::wstring Text(HWND fenster) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(fenster)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(fenster, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::string Klasse(HWND fenster) {
-    char name[64] = {};
-    GetClassNameA(fenster, name, sizeof name);
-    return name;
-}
 
 class HauptframeWin32Test : public ::testing::Test {
 protected:
@@ -107,7 +97,7 @@ TEST_P(SteuerelementTest, LiegtMitSchriftUndTextAnSeinemPlatz) {
     EXPECT_EQ((stil & WS_TABSTOP) != 0, nimmtFokus);
     RECT platz;
     GetClientRect(element, &platz);
-    std::wstring text = Text(element);
+    std::wstring text = Fenstertext(element);
     switch (soll.Typ) {
     case Art::Label:
         EXPECT_EQ(Klasse(element), "Static");
@@ -163,7 +153,7 @@ TEST_P(TasteAufStartTest, StartetDenLauf) {
     Bedienung.Taste(GetParam());
 
     EXPECT_FALSE(IsWindowVisible(Element("Start")));
-    EXPECT_EQ(Utf8(Text(Element("Status"))), StatusFertig);
+    EXPECT_EQ(Utf8(Fenstertext(Element("Status"))), StatusFertig);
     EXPECT_EQ(test::DateienIn(ordner.Ort()),
               (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"}));
     // The result is what a screen reader says next.
@@ -244,7 +234,7 @@ TEST_F(HauptframeWin32Test, MaltStatusUndFensterSofortUndOhneZuLoeschen) {
     const RECT zweite = Speicherbild(status).Tinte(Hintergrundfarbe);
     EXPECT_LT(zweite.left, erste.left);
     EXPECT_GT(zweite.right, erste.right);
-    EXPECT_EQ(Text(status), L"Erzeuge TAN 10000");
+    EXPECT_EQ(Fenstertext(status), L"Erzeuge TAN 10000");
 
     // Erasing the line leaves the screen as it was: the paint covers it all.
     const Speicherbild probe(8, 8);

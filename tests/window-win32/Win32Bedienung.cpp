@@ -1,6 +1,7 @@
 #include "Win32Bedienung.h"
 
 #include "Breittext.h"
+#include "Fensterabfrage.h"
 #include "Speicherbild.h"
 
 #include <commctrl.h>
@@ -13,19 +14,6 @@
 namespace tanlisten::test {
 
 namespace {
-
-std::wstring FensterText(HWND fenster) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(fenster)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(fenster, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-std::string Klasse(HWND fenster) {
-    char name[64] = {};
-    GetClassNameA(fenster, name, sizeof name);
-    return name;
-}
 
 DWORD Stil(HWND fenster) {
     return static_cast<DWORD>(GetWindowLongPtrW(fenster, GWL_STYLE));
@@ -68,7 +56,7 @@ void Win32Bedienung::ZeigeAktiv() {
 }
 
 std::string Win32Bedienung::Titel() const {
-    return Utf8(FensterText(Fenster.Handle()));
+    return Utf8(Fenstertext(Fenster.Handle()));
 }
 
 Pixelgroesse Win32Bedienung::Innenflaeche() const {
@@ -108,7 +96,7 @@ bool Win32Bedienung::InHervorhebungsfarbe(std::string_view name) const {
 }
 
 std::string Win32Bedienung::Text(std::string_view name) const {
-    return Utf8(FensterText(Element(name)));
+    return Utf8(Fenstertext(Element(name)));
 }
 
 void Win32Bedienung::SetzeText(std::string_view name, const std::string& text) {
@@ -155,7 +143,7 @@ test::Ausrichtung Win32Bedienung::Ausrichtung(std::string_view name) const {
 // Screen readers name a field after the label just before it.
 std::string Win32Bedienung::GenanntNach(std::string_view name) const {
     const HWND davor = GetWindow(Element(name), GW_HWNDPREV);
-    return Klasse(davor) == "Static" ? Utf8(FensterText(davor)) : std::string();
+    return Klasse(davor) == "Static" ? Utf8(Fenstertext(davor)) : std::string();
 }
 
 std::string Win32Bedienung::Fokus() const {
