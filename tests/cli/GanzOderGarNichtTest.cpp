@@ -90,14 +90,20 @@ protected:
         protokoll_ = wurzel_ / "strace.log";
     }
 
-    // tanlisten-cli under strace: every descriptor shown with its path (-y).
-    Programmergebnis Verfolgt(std::vector<std::string> argumente,
-                              std::vector<std::string> strace = {}) const {
+    // tanlisten-cli under strace, to adjust before it runs: every
+    // descriptor shown with its path (-y), the trace into protokoll_.
+    Programmlauf VerfolgterLauf(std::vector<std::string> argumente,
+                                const std::vector<std::string>& strace = {}) const {
         Programmlauf lauf = Lauf(std::move(argumente));
         lauf.Vorprogramm = {"strace", "-f", "-qq", "-y", "-o", protokoll_.string()};
         lauf.Vorprogramm.insert(lauf.Vorprogramm.end(), strace.begin(), strace.end());
         lauf.Umgebung = {OhneLeckpruefung};
-        return lauf.Fuehreaus();
+        return lauf;
+    }
+
+    Programmergebnis Verfolgt(std::vector<std::string> argumente,
+                              const std::vector<std::string>& strace = {}) const {
+        return VerfolgterLauf(std::move(argumente), strace).Fuehreaus();
     }
 
     fs::path protokoll_;
@@ -391,17 +397,9 @@ TEST_F(Systemaufrufe, EinAbbruchWaehrendDerUmbenennungenWartetBisAlleErsetztSind
     const std::string o = ordner_.string();
     ASSERT_EQ(Starte({"--sets", "5", "--tans", "10", "--dir", o}).Status, 0);
 
-    Programmlauf lauf = Lauf({"--sets", "5", "--tans", "10", "--digits", "7", "--dir", o});
-    lauf.Vorprogramm = {"strace",
-                        "-f",
-                        "-qq",
-                        "-o",
-                        protokoll_.string(),
-                        "-e",
-                        "trace=renameat2",
-                        "-e",
-                        "inject=renameat2:delay_exit=50000"};
-    lauf.Umgebung = {OhneLeckpruefung};
+    Programmlauf lauf =
+        VerfolgterLauf({"--sets", "5", "--tans", "10", "--digits", "7", "--dir", o},
+                       {"-e", "trace=renameat2", "-e", "inject=renameat2:delay_exit=50000"});
     bool gesendet = false;
     lauf.Beobachter = [&](int prozess, const std::string&) {
         if (gesendet || LiesDatei(protokoll_).find("renameat2(") == std::string::npos) {
@@ -436,17 +434,9 @@ TEST_F(Systemaufrufe, EinAbbruchGleichNachDemAnlegenLaesstKeineTempdatei) {
     const long anlegen = Finde(aufrufe, "openat\\(.*\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT");
     ASSERT_GE(anlegen, 0) << Protokollauszug(aufrufe);
 
-    Programmlauf lauf = Lauf(argumente);
-    lauf.Vorprogramm = {"strace",
-                        "-f",
-                        "-qq",
-                        "-o",
-                        protokoll_.string(),
-                        "-e",
-                        "trace=openat",
-                        "-e",
-                        "inject=openat:delay_exit=300000:when=" + std::to_string(anlegen + 1)};
-    lauf.Umgebung = {OhneLeckpruefung};
+    Programmlauf lauf = VerfolgterLauf(
+        argumente, {"-e", "trace=openat", "-e",
+                    "inject=openat:delay_exit=300000:when=" + std::to_string(anlegen + 1)});
     bool gesendet = false;
     lauf.Beobachter = [&](int prozess, const std::string&) {
         if (gesendet || Tempdateien(ordner_).empty()) {
