@@ -1,8 +1,8 @@
 // The window program on Windows: the native window and its message loop.
-#include "Abbruchschutz.h"
-#include "Hauptframe.h"
-#include "Speicherabbild.h"
-#include "Systemumgebung.h"
+#include "system/Abbruchschutz.h"
+#include "system/Speicherabbild.h"
+#include "system/Systemumgebung.h"
+#include "window-win32/HauptframeWin32.h"
 
 #include <system_error>
 

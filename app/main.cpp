@@ -1,7 +1,7 @@
-#include "Abbruchschutz.h"
-#include "Hauptframe.h"
-#include "Speicherabbild.h"
-#include "Systemumgebung.h"
+#include "system/Abbruchschutz.h"
+#include "system/Speicherabbild.h"
+#include "system/Systemumgebung.h"
+#include "window/HauptframeQt.h"
 
 #include <QApplication>
 

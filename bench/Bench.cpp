@@ -10,10 +10,10 @@
 // Every measurement runs in a process of its own, so that its peak resident
 // memory is its own.
 
-#include "Benchaufruf.h"
-#include "Generierungslauf.h"
-#include "Messhilfen.h"
-#include "StillesFenster.h"
+#include "bench/Benchaufruf.h"
+#include "bench/Messhilfen.h"
+#include "bench/StillesFenster.h"
+#include "generation/Generierungslauf.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "Benchaufruf.h"
+#include "bench/Benchaufruf.h"
 
 #include <CLI/CLI.hpp>
 

@@ -5,10 +5,10 @@
 //
 //   tanlisten-bench-fenster [--dir FOLDER] [--repeat N]
 
-#include "Benchaufruf.h"
-#include "Fensterlaufvergleich.h"
-#include "Hauptframe.h"
-#include "Statustexte.h"
+#include "bench/Benchaufruf.h"
+#include "bench/Fensterlaufvergleich.h"
+#include "generation/Statustexte.h"
+#include "window/HauptframeQt.h"
 
 #include <QApplication>
 #include <QLabel>

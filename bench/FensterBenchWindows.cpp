@@ -5,11 +5,11 @@
 //
 //   tanlisten-bench-fenster.exe [--dir FOLDER] [--repeat N]
 
-#include "Benchaufruf.h"
-#include "Breittext.h"
-#include "Fensterlaufvergleich.h"
-#include "Hauptframe.h"
-#include "Statustexte.h"
+#include "bench/Benchaufruf.h"
+#include "bench/Fensterlaufvergleich.h"
+#include "generation/Statustexte.h"
+#include "system/windows/Breittext.h"
+#include "window-win32/HauptframeWin32.h"
 
 #include <algorithm>
 #include <chrono>

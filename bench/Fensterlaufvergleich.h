@@ -3,9 +3,9 @@
 // What the two window benchmarks share: the largest run without a window,
 // and the comparison of it with the same run through a window.
 
-#include "Generierungslauf.h"
-#include "Messhilfen.h"
-#include "StillesFenster.h"
+#include "bench/Messhilfen.h"
+#include "bench/StillesFenster.h"
+#include "generation/Generierungslauf.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Fensterschnittstelle.h"
+#include "generation/Fensterschnittstelle.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Terminaltext.h"
+#include "cli/Terminaltext.h"
 
 #include <string>
 #include <string_view>

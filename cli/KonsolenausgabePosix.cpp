@@ -1,6 +1,6 @@
 // stderr on a POSIX system: bytes as they are, read by the terminal in the
 // character set of the user's locale.
-#include "Konsolenausgabe.h"
+#include "cli/Konsolenausgabe.h"
 
 #include <cerrno>
 #include <clocale>

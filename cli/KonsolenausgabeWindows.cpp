@@ -1,8 +1,8 @@
 // stderr and stdout on Windows: a console shows UTF-16, so text for a
 // console goes through WriteConsoleW; redirected into a file or pipe it
 // stays UTF-8 bytes.
-#include "Breittext.h"
-#include "Konsolenausgabe.h"
+#include "cli/Konsolenausgabe.h"
+#include "system/windows/Breittext.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -1,6 +1,6 @@
-#include "Konsolenfenster.h"
+#include "cli/Konsolenfenster.h"
 
-#include "Terminaltext.h"
+#include "cli/Terminaltext.h"
 
 #include <algorithm>
 #include <cstring>

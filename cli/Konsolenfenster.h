@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Fensterschnittstelle.h"
-#include "Konsolenausgabe.h"
-#include "Laufergebnis.h"
+#include "cli/Konsolenausgabe.h"
+#include "generation/Fensterschnittstelle.h"
+#include "generation/Laufergebnis.h"
 
 #include <array>
 #include <cstddef>

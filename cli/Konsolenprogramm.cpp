@@ -1,14 +1,14 @@
-#include "Konsolenprogramm.h"
+#include "cli/Konsolenprogramm.h"
 
-#include "Abbruchschutz.h"
-#include "Fensterplan.h"
-#include "Generierungslauf.h"
-#include "Konsolenausgabe.h"
-#include "Konsolenfenster.h"
-#include "Laufzustand.h"
-#include "Speicherabbild.h"
-#include "Systemumgebung.h"
-#include "Terminaltext.h"
+#include "cli/Konsolenausgabe.h"
+#include "cli/Konsolenfenster.h"
+#include "cli/Terminaltext.h"
+#include "fensterplan/Fensterplan.h"
+#include "generation/Generierungslauf.h"
+#include "generation/Laufzustand.h"
+#include "system/Abbruchschutz.h"
+#include "system/Speicherabbild.h"
+#include "system/Systemumgebung.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,4 +1,4 @@
-#include "Terminaltext.h"
+#include "cli/Terminaltext.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // tanlisten-cli's entry on POSIX systems.
-#include "Konsolenprogramm.h"
+#include "cli/Konsolenprogramm.h"
 
 #include <clocale>
 

@@ -1,6 +1,6 @@
 // tanlisten-cli's entry on Windows.
-#include "Breittext.h"
-#include "Konsolenprogramm.h"
+#include "cli/Konsolenprogramm.h"
+#include "system/windows/Breittext.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

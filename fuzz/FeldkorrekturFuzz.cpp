@@ -7,10 +7,10 @@
 // its value); then the three fields are corrected through a window that
 // records every replaced text, and the run state and the texts are checked.
 // Any broken rule aborts, which libFuzzer reports as a finding.
-#include "Feldzahl.h"
-#include "Fensterschnittstelle.h"
-#include "Generierungslauf.h"
-#include "Laufzustand.h"
+#include "generation/Feldzahl.h"
+#include "generation/Fensterschnittstelle.h"
+#include "generation/Generierungslauf.h"
+#include "generation/Laufzustand.h"
 
 #include <cerrno>
 #include <cfloat>

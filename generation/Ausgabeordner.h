@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Meldungstexte.h"
-#include "Ordnerangabe.h"
-#include "Tempdatei.h"
+#include "generation/Meldungstexte.h"
+#include "generation/Ordnerangabe.h"
+#include "generation/Tempdatei.h"
 
 #include <chrono>
 #include <memory>

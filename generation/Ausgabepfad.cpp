@@ -1,4 +1,4 @@
-#include "Ausgabepfad.h"
+#include "generation/Ausgabepfad.h"
 
 namespace tanlisten {
 

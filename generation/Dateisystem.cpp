@@ -1,6 +1,6 @@
-#include "Dateisystem.h"
+#include "generation/Dateisystem.h"
 
-#include "Ausgabepfad.h"
+#include "generation/Ausgabepfad.h"
 
 namespace tanlisten {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Ausgabeordner.h"
-#include "Ordnerangabe.h"
-#include "Schreibfehler.h"
+#include "generation/Ausgabeordner.h"
+#include "generation/Ordnerangabe.h"
+#include "generation/Schreibfehler.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Feldzahl.h"
+#include "generation/Feldzahl.h"
 
 #include <charconv>
 #include <cmath>

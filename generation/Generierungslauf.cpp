@@ -1,12 +1,12 @@
-#include "Generierungslauf.h"
+#include "generation/Generierungslauf.h"
 
-#include "Dateisystem.h"
-#include "Feldzahl.h"
-#include "Meldungstexte.h"
-#include "Statustexte.h"
-#include "SystemZufall.h"
-#include "TANDateien.h"
-#include "TANZiehung.h"
+#include "generation/Dateisystem.h"
+#include "generation/Feldzahl.h"
+#include "generation/Meldungstexte.h"
+#include "generation/Statustexte.h"
+#include "generation/SystemZufall.h"
+#include "generation/TANDateien.h"
+#include "generation/TANZiehung.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Fensterschnittstelle.h"
-#include "Laufergebnis.h"
-#include "Laufumgebung.h"
-#include "Laufzustand.h"
+#include "generation/Fensterschnittstelle.h"
+#include "generation/Laufergebnis.h"
+#include "generation/Laufumgebung.h"
+#include "generation/Laufzustand.h"
 
 namespace tanlisten {
 

@@ -1,6 +1,6 @@
-#include "Laufergebnis.h"
+#include "generation/Laufergebnis.h"
 
-#include "Statustexte.h"
+#include "generation/Statustexte.h"
 
 namespace tanlisten {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Fensterschnittstelle.h"
-#include "Schreibfehler.h"
+#include "generation/Fensterschnittstelle.h"
+#include "generation/Schreibfehler.h"
 
 #include <string>
 #include <string_view>

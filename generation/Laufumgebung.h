@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Statustakt.h"
+#include "generation/Statustakt.h"
 
 namespace tanlisten {
 

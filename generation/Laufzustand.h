@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Geheimspeicher.h"
+#include "generation/Geheimspeicher.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "Ordnerangabe.h"
+#include "generation/Ordnerangabe.h"
 
-#include "Ausgabepfad.h"
-#include "Meldungstexte.h"
+#include "generation/Ausgabepfad.h"
+#include "generation/Meldungstexte.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "Statustakt.h"
+#include "generation/Statustakt.h"
 
 #include <algorithm>
 

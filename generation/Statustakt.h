@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Fensterschnittstelle.h"
-#include "Zaehlertext.h"
+#include "generation/Fensterschnittstelle.h"
+#include "generation/Zaehlertext.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "SystemZufall.h"
+#include "generation/SystemZufall.h"
 
 namespace tanlisten {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Geheimspeicher.h"
-#include "Zufallsquelle.h"
+#include "generation/Geheimspeicher.h"
+#include "generation/Zufallsquelle.h"
 
 #include <cstddef>
 #include <cstdint>

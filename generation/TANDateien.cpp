@@ -1,7 +1,7 @@
-#include "TANDateien.h"
+#include "generation/TANDateien.h"
 
-#include "Geheimspeicher.h"
-#include "Statustexte.h"
+#include "generation/Geheimspeicher.h"
+#include "generation/Statustexte.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Dateisystem.h"
-#include "Laufzustand.h"
-#include "Schreibfehler.h"
-#include "Statustakt.h"
+#include "generation/Dateisystem.h"
+#include "generation/Laufzustand.h"
+#include "generation/Schreibfehler.h"
+#include "generation/Statustakt.h"
 
 #include <string>
 #include <string_view>

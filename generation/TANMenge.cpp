@@ -1,4 +1,4 @@
-#include "TANMenge.h"
+#include "generation/TANMenge.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
-#include "TANZiehung.h"
+#include "generation/TANZiehung.h"
 
-#include "Statustexte.h"
-#include "TANMenge.h"
+#include "generation/Statustexte.h"
+#include "generation/TANMenge.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Laufzustand.h"
-#include "Statustakt.h"
-#include "Zufallsquelle.h"
+#include "generation/Laufzustand.h"
+#include "generation/Statustakt.h"
+#include "generation/Zufallsquelle.h"
 
 namespace tanlisten {
 

@@ -1,6 +1,6 @@
-#include "Tempname.h"
+#include "generation/Tempname.h"
 
-#include "SystemZufall.h"
+#include "generation/SystemZufall.h"
 
 #include <array>
 

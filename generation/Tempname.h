@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Meldungstexte.h"
+#include "generation/Meldungstexte.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "Zaehlertext.h"
+#include "generation/Zaehlertext.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
-#include "Systemumgebung.h"
+#include "system/Systemumgebung.h"
 
-#include "Dateisystem.h"
+#include "generation/Dateisystem.h"
 
 namespace tanlisten {
 

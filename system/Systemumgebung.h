@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Laufumgebung.h"
+#include "generation/Laufumgebung.h"
 
 namespace tanlisten {
 

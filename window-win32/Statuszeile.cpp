@@ -1,7 +1,7 @@
-#include "Statuszeile.h"
+#include "window-win32/Statuszeile.h"
 
-#include "Statuszugang.h"
-#include "Zeichenpuffer.h"
+#include "window-win32/Statuszugang.h"
+#include "window-win32/Zeichenpuffer.h"
 
 #include <iterator>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Statuszugang.h"
+#include "window-win32/Statuszugang.h"
 
 #include <string>
 #include <utility>

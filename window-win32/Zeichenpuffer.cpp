@@ -1,4 +1,4 @@
-#include "Zeichenpuffer.h"
+#include "window-win32/Zeichenpuffer.h"
 
 namespace tanlisten {
 

@@ -1,6 +1,6 @@
 // Memory for secrets on a POSIX system: mapped straight from the system,
 // kept out of core dumps, wiped before it goes back.
-#include "Geheimspeicher.h"
+#include "generation/Geheimspeicher.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "Ordnersuche.h"
+#include "system/posix/Ordnersuche.h"
 
-#include "Meldungstexte.h"
-#include "Systemgrund.h"
+#include "generation/Meldungstexte.h"
+#include "system/posix/PosixSystemgrund.h"
 
 #include <cerrno>
 #include <climits>

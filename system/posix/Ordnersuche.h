@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Deskriptor.h"
+#include "system/posix/Deskriptor.h"
 
 #include <deque>
 #include <string>

@@ -1,11 +1,11 @@
-#include "PosixAusgabeordner.h"
+#include "system/posix/PosixAusgabeordner.h"
 
-#include "Abbruch.h"
-#include "Meldungstexte.h"
-#include "PosixTempdatei.h"
-#include "Systemgrund.h"
-#include "Tempdateiliste.h"
-#include "Tempname.h"
+#include "generation/Meldungstexte.h"
+#include "generation/Tempname.h"
+#include "system/posix/PosixAbbruch.h"
+#include "system/posix/PosixSystemgrund.h"
+#include "system/posix/PosixTempdatei.h"
+#include "system/posix/PosixTempdateiliste.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Ausgabeordner.h"
-#include "Deskriptor.h"
+#include "generation/Ausgabeordner.h"
+#include "system/posix/Deskriptor.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "PosixDateisystem.h"
+#include "system/posix/PosixDateisystem.h"
 
-#include "Meldungstexte.h"
-#include "Ordnersuche.h"
-#include "PosixAusgabeordner.h"
-#include "Systemgrund.h"
-#include "Systempfad.h"
+#include "generation/Meldungstexte.h"
+#include "system/Systempfad.h"
+#include "system/posix/Ordnersuche.h"
+#include "system/posix/PosixAusgabeordner.h"
+#include "system/posix/PosixSystemgrund.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dateisystem.h"
+#include "generation/Dateisystem.h"
 
 namespace tanlisten {
 

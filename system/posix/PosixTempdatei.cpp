@@ -1,7 +1,7 @@
-#include "PosixTempdatei.h"
+#include "system/posix/PosixTempdatei.h"
 
-#include "Meldungstexte.h"
-#include "Systemgrund.h"
+#include "generation/Meldungstexte.h"
+#include "system/posix/PosixSystemgrund.h"
 
 #include <cerrno>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tempdatei.h"
+#include "generation/Tempdatei.h"
 
 #include <string>
 

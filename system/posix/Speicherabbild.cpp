@@ -1,5 +1,5 @@
 // No core file on a POSIX system.
-#include "Speicherabbild.h"
+#include "system/Speicherabbild.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>

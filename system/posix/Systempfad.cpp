@@ -1,8 +1,8 @@
 // The path rule of a POSIX system: a backslash separates folders, a leading
 // drive stands for the user's home folder.
-#include "Systempfad.h"
+#include "system/Systempfad.h"
 
-#include "Ausgabepfad.h"
+#include "generation/Ausgabepfad.h"
 
 #include <algorithm>
 #include <cstdlib>

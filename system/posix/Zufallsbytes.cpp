@@ -1,6 +1,6 @@
 // The system's random bytes on a POSIX system: OpenSSL's generator.
-#include "Meldungstexte.h"
-#include "SystemZufall.h"
+#include "generation/Meldungstexte.h"
+#include "generation/SystemZufall.h"
 
 #include <openssl/err.h>
 #include <openssl/rand.h>

@@ -1,6 +1,6 @@
-#include "Benutzerschutz.h"
+#include "system/windows/Benutzerschutz.h"
 
-#include "Systemgrund.h"
+#include "system/windows/WindowsSystemgrund.h"
 
 // sddl.h needs the types of windows.h.
 #include <sddl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Griff.h"
+#include "system/windows/Griff.h"
 
 #include <cstdint>
 #include <string>

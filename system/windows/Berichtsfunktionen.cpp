@@ -1,4 +1,4 @@
-#include "Berichtsfunktionen.h"
+#include "system/windows/Berichtsfunktionen.h"
 
 namespace tanlisten {
 

@@ -1,4 +1,4 @@
-#include "Breittext.h"
+#include "system/windows/Breittext.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -2,9 +2,9 @@
 // block is kept out of crash reports where Windows can
 // (WerRegisterExcludedMemoryBlock, Windows 8 on) and wiped before it goes
 // back.
-#include "Geheimspeicher.h"
+#include "generation/Geheimspeicher.h"
 
-#include "Berichtsfunktionen.h"
+#include "system/windows/Berichtsfunktionen.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "Ordnerrechte.h"
+#include "system/windows/Ordnerrechte.h"
 
-#include "Breittext.h"
-#include "Griff.h"
-#include "Meldungstexte.h"
-#include "Systemgrund.h"
+#include "generation/Meldungstexte.h"
+#include "system/windows/Breittext.h"
+#include "system/windows/Griff.h"
+#include "system/windows/WindowsSystemgrund.h"
 
 // sddl.h needs the types of windows.h.
 #include <sddl.h>

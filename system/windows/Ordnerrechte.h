@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Fehlergrund.h"
+#include "generation/Fehlergrund.h"
 
 namespace tanlisten {
 

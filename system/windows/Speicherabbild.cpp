@@ -1,7 +1,7 @@
 // No TAN in a crash report on Windows.
-#include "Speicherabbild.h"
+#include "system/Speicherabbild.h"
 
-#include "Berichtsfunktionen.h"
+#include "system/windows/Berichtsfunktionen.h"
 
 namespace tanlisten {
 

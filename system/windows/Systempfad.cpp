@@ -1,5 +1,5 @@
 // The path rule of Windows: the folder text is the path.
-#include "Systempfad.h"
+#include "system/Systempfad.h"
 
 namespace tanlisten {
 

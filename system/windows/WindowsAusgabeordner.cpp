@@ -1,13 +1,13 @@
-#include "WindowsAusgabeordner.h"
+#include "system/windows/WindowsAusgabeordner.h"
 
-#include "Abbruch.h"
-#include "Benutzerschutz.h"
-#include "Breittext.h"
-#include "Meldungstexte.h"
-#include "Systemgrund.h"
-#include "Tempdateiliste.h"
-#include "Tempname.h"
-#include "WindowsTempdatei.h"
+#include "generation/Meldungstexte.h"
+#include "generation/Tempname.h"
+#include "system/windows/Benutzerschutz.h"
+#include "system/windows/Breittext.h"
+#include "system/windows/WindowsAbbruch.h"
+#include "system/windows/WindowsSystemgrund.h"
+#include "system/windows/WindowsTempdatei.h"
+#include "system/windows/WindowsTempdateiliste.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Ausgabeordner.h"
-#include "Griff.h"
+#include "generation/Ausgabeordner.h"
+#include "system/windows/Griff.h"
 
 #include <map>
 #include <string>

@@ -1,13 +1,13 @@
-#include "WindowsDateisystem.h"
+#include "system/windows/WindowsDateisystem.h"
 
-#include "Benutzerschutz.h"
-#include "Breittext.h"
-#include "Griff.h"
-#include "Meldungstexte.h"
-#include "Ordnerrechte.h"
-#include "Systemgrund.h"
-#include "Systempfad.h"
-#include "WindowsAusgabeordner.h"
+#include "generation/Meldungstexte.h"
+#include "system/Systempfad.h"
+#include "system/windows/Benutzerschutz.h"
+#include "system/windows/Breittext.h"
+#include "system/windows/Griff.h"
+#include "system/windows/Ordnerrechte.h"
+#include "system/windows/WindowsAusgabeordner.h"
+#include "system/windows/WindowsSystemgrund.h"
 
 // aclapi.h needs the types of windows.h.
 #include <aclapi.h>

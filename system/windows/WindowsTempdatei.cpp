@@ -1,7 +1,7 @@
-#include "WindowsTempdatei.h"
+#include "system/windows/WindowsTempdatei.h"
 
-#include "Meldungstexte.h"
-#include "Systemgrund.h"
+#include "generation/Meldungstexte.h"
+#include "system/windows/WindowsSystemgrund.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // The system's random bytes on Windows: BCryptGenRandom.
-#include "Meldungstexte.h"
-#include "SystemZufall.h"
+#include "generation/Meldungstexte.h"
+#include "generation/SystemZufall.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

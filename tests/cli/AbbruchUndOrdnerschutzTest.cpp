@@ -1,7 +1,7 @@
 // tanlisten-cli against what can happen to its folder while it works: an
 // interrupt in the middle of writing, a folder that other users could
 // change, and another run replacing its files at the same moment.
-#include "Konsolentest.h"
+#include "tests/cli/Konsolentest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

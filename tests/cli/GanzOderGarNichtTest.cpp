@@ -3,7 +3,7 @@
 // on purpose (strace's fault injection), another user's file in a shared
 // sticky folder, symbolic links of other users, an interrupt in the middle
 // of the renames, and a crash that must leave no core file.
-#include "Konsolentest.h"
+#include "tests/cli/Konsolentest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

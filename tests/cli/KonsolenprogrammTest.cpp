@@ -1,6 +1,6 @@
 // tanlisten-cli as a user calls it: the built executable with options, its
 // own HOME and stdout/stderr on pipes (or on a pseudo terminal).
-#include "Konsolentest.h"
+#include "tests/cli/Konsolentest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 // What the tests of tanlisten-cli share: the fixture with its own HOME and
 // output folder, and readers for the files and messages of a run.
-#include "Programmlauf.h"
+#include "tests/cli/Programmlauf.h"
 
 #include <gtest/gtest.h>
 

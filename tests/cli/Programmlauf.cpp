@@ -1,4 +1,4 @@
-#include "Programmlauf.h"
+#include "tests/cli/Programmlauf.h"
 
 #include <algorithm>
 #include <array>

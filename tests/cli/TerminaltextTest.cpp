@@ -1,7 +1,7 @@
 // Texts from outside on the terminal: Terminaltext's quoting case by case,
 // and tanlisten-cli printing a hostile folder name.
-#include "Terminaltext.h"
-#include "Konsolentest.h"
+#include "cli/Terminaltext.h"
+#include "tests/cli/Konsolentest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

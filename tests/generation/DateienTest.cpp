@@ -1,10 +1,10 @@
-#include "AufzeichnendesFenster.h"
-#include "Ausgabepfad.h"
-#include "Statustakt.h"
-#include "Systempfad.h"
-#include "TANDateien.h"
-#include "TempVerzeichnis.h"
-#include "Testliste.h"
+#include "generation/Ausgabepfad.h"
+#include "generation/Statustakt.h"
+#include "generation/TANDateien.h"
+#include "system/Systempfad.h"
+#include "tests/support/AufzeichnendesFenster.h"
+#include "tests/support/TempVerzeichnis.h"
+#include "tests/support/Testliste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Memory that holds TANs: out of core dumps for as long as it is held.
-#include "Geheimspeicher.h"
+#include "generation/Geheimspeicher.h"
 
 #include <gtest/gtest.h>
 

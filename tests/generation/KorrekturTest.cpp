@@ -1,6 +1,6 @@
-#include "AufzeichnendesFenster.h"
-#include "Feldzahl.h"
-#include "Generierungslauf.h"
+#include "generation/Feldzahl.h"
+#include "generation/Generierungslauf.h"
+#include "tests/support/AufzeichnendesFenster.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "AufzeichnendesFenster.h"
-#include "Generierungslauf.h"
-#include "SkriptZufall.h"
-#include "TempVerzeichnis.h"
+#include "generation/Generierungslauf.h"
+#include "tests/support/AufzeichnendesFenster.h"
+#include "tests/support/SkriptZufall.h"
+#include "tests/support/TempVerzeichnis.h"
 
 #include <gtest/gtest.h>
 

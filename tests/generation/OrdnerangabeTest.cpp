@@ -1,6 +1,6 @@
 // The output folder as one value, and the tries for a free temporary name.
-#include "Ordnerangabe.h"
-#include "Tempname.h"
+#include "generation/Ordnerangabe.h"
+#include "generation/Tempname.h"
 
 #include <gtest/gtest.h>
 

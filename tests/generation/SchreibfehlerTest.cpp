@@ -1,12 +1,12 @@
 // The file writer against a file system that fails on purpose: whatever
 // operation fails, the failure is reported with its path, no temporary file
 // is left, and the list of the run before stays whole.
-#include "AufzeichnendesFenster.h"
-#include "FehlerDateisystem.h"
-#include "Meldungstexte.h"
-#include "TANDateien.h"
-#include "TempVerzeichnis.h"
-#include "Testliste.h"
+#include "generation/Meldungstexte.h"
+#include "generation/TANDateien.h"
+#include "tests/support/AufzeichnendesFenster.h"
+#include "tests/support/FehlerDateisystem.h"
+#include "tests/support/TempVerzeichnis.h"
+#include "tests/support/Testliste.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "AufzeichnendesFenster.h"
-#include "SkriptZufall.h"
-#include "SystemZufall.h"
-#include "TANZiehung.h"
-#include "Zaehlertext.h"
+#include "generation/SystemZufall.h"
+#include "generation/TANZiehung.h"
+#include "generation/Zaehlertext.h"
+#include "tests/support/AufzeichnendesFenster.h"
+#include "tests/support/SkriptZufall.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -29,10 +29,10 @@
 //    h(d) = (1+d) ln(1+d) - d, which holds without replacement too (Hoeffding
 //    1963), solved for 1e-9.
 // The last test shows that the checks do catch faulty random sources.
-#include "Fensterschnittstelle.h"
-#include "Laufzustand.h"
-#include "SystemZufall.h"
-#include "TANZiehung.h"
+#include "generation/Fensterschnittstelle.h"
+#include "generation/Laufzustand.h"
+#include "generation/SystemZufall.h"
+#include "generation/TANZiehung.h"
 
 #include <gtest/gtest.h>
 

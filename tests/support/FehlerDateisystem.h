@@ -1,0 +1,158 @@
+#pragma once
+
+#include "generation/Dateisystem.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tanlisten::test {
+
+// The system's file system with operations made to fail on purpose: the
+// n-th call of a chosen kind reports Grund instead of doing its work.
+// Every other call goes to the real system, so what a failure leaves behind
+// can be checked on the disk.
+class FehlerDateisystem final : public Dateisystem {
+public:
+    enum class Vorgang {
+        OeffneOrdner,
+        NeueTempdatei,
+        Schreibe,
+        BeginneAbgleich,
+        Schliesse,
+        Synchronisiere,
+        Sperre,
+        PruefeZiel,
+        Ersetze,
+        NimmZurueck,
+        OrdnerSynchronisiere,
+    };
+
+    static constexpr const char* Grund = "injected failure";
+
+    struct Fehlschlag {
+        Vorgang Art;
+        int NterAufruf;
+    };
+
+    FehlerDateisystem(Vorgang vorgang, int nterAufruf) : Plan{{vorgang, nterAufruf}} {}
+    explicit FehlerDateisystem(std::vector<Fehlschlag> plan) : Plan(std::move(plan)) {}
+
+    std::string Systempfad(std::string_view ausgabepfad) const override {
+        return Systemdateisystem().Systempfad(ausgabepfad);
+    }
+
+    std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& angabe,
+                                                       Schreibfehler& fehler) override {
+        if (Trifft(Vorgang::OeffneOrdner)) {
+            fehler = {angabe.Name(), Grund};
+            return nullptr;
+        }
+        auto ordner = Systemdateisystem().OeffneAusgabeordner(angabe, fehler);
+        if (!ordner)
+            return nullptr;
+        return std::make_unique<Ordner>(*this, std::move(ordner));
+    }
+
+private:
+    // True for a call that is to fail.
+    bool Trifft(Vorgang vorgang) {
+        bool trifft = false;
+        for (Fehlschlag& fehlschlag : Plan) {
+            if (fehlschlag.Art == vorgang && --fehlschlag.NterAufruf == 0)
+                trifft = true;
+        }
+        return trifft;
+    }
+    Fehlergrund Pruefe(Vorgang vorgang) {
+        return Trifft(vorgang) ? Fehlergrund(Grund) : std::nullopt;
+    }
+
+    class Datei final : public Tempdatei {
+    public:
+        Datei(FehlerDateisystem& plan, std::unique_ptr<Tempdatei> echt)
+            : System(plan), Echt(std::move(echt)) {}
+        const std::string& Name() const override { return Echt->Name(); }
+        Fehlergrund Schreibe(std::span<const char> bytes) override {
+            if (auto grund = System.Pruefe(Vorgang::Schreibe))
+                return grund;
+            return Echt->Schreibe(bytes);
+        }
+        Fehlergrund BeginneAbgleich() override {
+            if (auto grund = System.Pruefe(Vorgang::BeginneAbgleich))
+                return grund;
+            return Echt->BeginneAbgleich();
+        }
+        Fehlergrund Schliesse() override {
+            // The real file is closed either way, as a failed close does.
+            auto echt = Echt->Schliesse();
+            if (auto grund = System.Pruefe(Vorgang::Schliesse))
+                return grund;
+            return echt;
+        }
+
+    private:
+        FehlerDateisystem& System;
+        std::unique_ptr<Tempdatei> Echt;
+    };
+
+    class Ordner final : public Ausgabeordner {
+    public:
+        Ordner(FehlerDateisystem& plan, std::unique_ptr<Ausgabeordner> echt)
+            : System(plan), Echt(std::move(echt)) {}
+        const Ordnerangabe& Angabe() const override { return Echt->Angabe(); }
+        std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
+                                                 std::string& grund) override {
+            if (System.Trifft(Vorgang::NeueTempdatei)) {
+                grund = Grund;
+                return nullptr;
+            }
+            auto datei = Echt->NeueTempdatei(zielname, grund);
+            if (!datei)
+                return nullptr;
+            return std::make_unique<Datei>(System, std::move(datei));
+        }
+        Fehlergrund SynchronisiereDatei(const std::string& tempname) override {
+            if (auto grund = System.Pruefe(Vorgang::Synchronisiere))
+                return grund;
+            return Echt->SynchronisiereDatei(tempname);
+        }
+        Fehlergrund Sperre() override {
+            if (auto grund = System.Pruefe(Vorgang::Sperre))
+                return grund;
+            return Echt->Sperre();
+        }
+        void Entsperre() override { Echt->Entsperre(); }
+        Fehlergrund PruefeZiel(const std::string& zielname) override {
+            if (auto grund = System.Pruefe(Vorgang::PruefeZiel))
+                return grund;
+            return Echt->PruefeZiel(zielname);
+        }
+        Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) override {
+            if (auto grund = System.Pruefe(Vorgang::Ersetze))
+                return grund;
+            return Echt->Ersetze(tempname, zielname);
+        }
+        Fehlergrund NimmZurueck(const std::string& tempname, const std::string& zielname) override {
+            if (auto grund = System.Pruefe(Vorgang::NimmZurueck))
+                return grund;
+            return Echt->NimmZurueck(tempname, zielname);
+        }
+        void Entferne(const std::string& tempname) override { Echt->Entferne(tempname); }
+        Fehlergrund Synchronisiere() override {
+            if (auto grund = System.Pruefe(Vorgang::OrdnerSynchronisiere))
+                return grund;
+            return Echt->Synchronisiere();
+        }
+
+    private:
+        FehlerDateisystem& System;
+        std::unique_ptr<Ausgabeordner> Echt;
+    };
+
+    std::vector<Fehlschlag> Plan;
+};
+
+} // namespace tanlisten::test
