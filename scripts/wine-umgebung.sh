@@ -33,7 +33,7 @@ if [[ "${2:-}" == mit-bildschirm ]]; then
     exec {_xvfb_fd}<> <(:)
     Xvfb -displayfd "$_xvfb_fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     _xvfb_pid=$!
-    read -r -t 30 -u "$_xvfb_fd" _xvfb_nummer
+    read -r -t 120 -u "$_xvfb_fd" _xvfb_nummer
     exec {_xvfb_fd}<&-
     export DISPLAY=":$_xvfb_nummer"
 fi

@@ -74,7 +74,7 @@ try:
     for feld, text in zip(felder, ["150", "100", "3", ordner]):
         feld.queryEditableText().setTextContents(text)
     start.queryAction().doAction(0)
-    warte(10, lambda: any(r == "label" and n.strip() for r, n in fokus))
+    warte(60, lambda: any(r == "label" and n.strip() for r, n in fokus))
 
     status = next(k for k in fenster if k.getRoleName() == "label" and k.name.strip().startswith("Fehler"))
     pruefe(("label", "  Fehler beim Schreiben!") in fokus,

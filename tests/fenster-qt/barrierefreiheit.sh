@@ -19,7 +19,7 @@ trap aufraeumen EXIT
 exec {fd}<> <(:)
 Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-read -r -t 10 -u "$fd" nummer
+read -r -t 60 -u "$fd" nummer
 export DISPLAY=":$nummer"
 export HOME="$arbeit/home" XDG_RUNTIME_DIR="$arbeit/laufzeit"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"

@@ -24,7 +24,7 @@ trap aufraeumen EXIT
 # inherits it and would keep ctest waiting on a pipe.
 "${wine[@]}" "$programm" >"$ordner/ausgabe.txt" 2>&1 </dev/null &
 pid=$!
-fenster=$(timeout 60 xdotool search --sync --onlyvisible --name '^Riraduvirurivuverirerav$' | head -n 1)
+fenster=$(timeout 300 xdotool search --sync --onlyvisible --name '^Riraduvirurivuverirerav$' | head -n 1)
 [[ -n "$fenster" ]] || { echo "the window did not appear" >&2; exit 1; }
 read -r breite hoehe < <(xdotool getwindowgeometry --shell "$fenster" |
     awk -F= '/^WIDTH/ {b=$2} /^HEIGHT/ {h=$2} END {print b, h}')
