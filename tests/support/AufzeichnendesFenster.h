@@ -10,7 +10,8 @@
 
 namespace tanlisten::test {
 
-inline const char* Feldname(Feld feld) {
+// The field as the recorded calls name it.
+inline const char* Feldkennung(Feld feld) {
     switch (feld) {
     case Feld::AnzahlSets:
         return "AnzahlSets";
@@ -52,11 +53,11 @@ public:
     }
 
     std::string Feldtext(Feld feld) const override {
-        Aufrufe.push_back(std::string("lies ") + Feldname(feld));
+        Aufrufe.push_back(std::string("lies ") + Feldkennung(feld));
         return Texte.at(feld);
     }
     void SetzeFeldtext(Feld feld, std::string_view text) override {
-        Aufrufe.push_back(std::string("setze ") + Feldname(feld) + " " + std::string(text));
+        Aufrufe.push_back(std::string("setze ") + Feldkennung(feld) + " " + std::string(text));
         Texte[feld] = std::string(text);
     }
     void VerbergeStart() override { Aufrufe.emplace_back("verberge Start"); }
