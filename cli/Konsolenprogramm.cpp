@@ -46,27 +46,80 @@ std::string Hilfetext(const Konsolenfenster::Eingaben& vorgaben) {
         "      --dir TEXT      " +
         VerzeichnisHilfe + "\n" + "                        (Vorgabe: " + vorgaben.Verzeichnis +
         ")\n"
+        "      --strict        einen Wert, der korrigiert werden müsste, als\n"
+        "                        Aufruffehler ablehnen, statt ihn zu korrigieren\n"
+        "  -q, --quiet         nach einem gelungenen Lauf nichts melden, auch am Terminal\n"
         "  -h, --help          diese Hilfe zeigen und beenden\n"
         "  -V, --version       Versionsnummer zeigen und beenden\n"
         "\n"
         "Eine wiederholte Option gilt mit ihrem letzten Wert; ein leerer Wert wird\n"
-        "als --sets \"\" oder --sets= angegeben.\n"
+        "als --sets \"\" oder --sets= angegeben. Eine lange Option darf abgekürzt\n"
+        "werden, solange sie eindeutig bleibt (--ta für --tans); kurze Optionen\n"
+        "lassen sich zusammenfassen (-qV).\n"
+        "\n"
+        "Auf stderr stehen Korrekturen und Fehler; der Status eines gelungenen Laufs\n"
+        "und der Fortschritt nur, wenn stderr ein Terminal ist und -q fehlt.\n"
         "\n"
         "Rückgabewert: 0, wenn jede Datei geschrieben wurde; 1, wenn eine Datei oder\n"
         "der Ordner nicht geschrieben werden konnte (jeder Pfad steht mit seinem\n"
-        "Grund auf stderr); 2 bei einem Aufruffehler.\n";
+        "Grund auf stderr); 2 bei einem Aufruffehler.\n"
+        "\n"
+        "Fehler melden an: <" TANLISTEN_HOMEPAGE "/issues>\n"
+        "Homepage von tanlisten: <" TANLISTEN_HOMEPAGE ">\n";
     return text;
 }
 
+std::string Versionstext() {
+    return std::string(Programmname) + " " TANLISTEN_VERSION "\n" TANLISTEN_COPYRIGHT "\n"
+                                       "Lizenz MIT: <https://opensource.org/licenses/MIT>\n"
+                                       "Dies ist freie Software: Sie dürfen sie ändern und "
+                                       "weitergeben.\n"
+                                       "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n";
+}
+
+// What the command line asks of a list run.
+struct Listenauftrag {
+    Konsolenfenster::Eingaben Eingaben;
+    bool Leise = false;  // -q: nothing said after a good run
+    bool Streng = false; // --strict: a value to correct is a usage error
+};
+
+// --strict: every field the run would correct, as a usage error; status 2
+// when there is one, else 0.
+int LehneKorrekturenAb(const Konsolenfenster& fenster) {
+    const std::vector<Korrektur> korrekturen = NoetigeKorrekturen(fenster);
+    if (korrekturen.empty()) {
+        return 0;
+    }
+    Konsolenausgabe& meldungen = Fehlerausgabe();
+    std::string zeilen;
+    for (const Korrektur& korrektur : korrekturen) {
+        zeilen += std::string(Programmname) + ": " +
+                  Konsolenfenster::Korrekturtext(korrektur, meldungen.Satz()) +
+                  " wäre eine Korrektur, mit --strict nicht erlaubt\n";
+    }
+    meldungen.Schreibe(zeilen + "Mehr Informationen mit »tanlisten-cli --help«.\n");
+    return AusgangAufruffehler;
+}
+
 // One list run with the fields' texts from the command line.
-int Listenlauf(Konsolenfenster::Eingaben eingaben) {
+int Listenlauf(Listenauftrag auftrag) {
+    Konsolenausgabe& meldungen = Fehlerausgabe();
+    // A person at a terminal sees the run work and end; a script hears only
+    // of corrections and failures.
+    const bool gespraechig = !auftrag.Leise && meldungen.IstTerminal();
+    Konsolenfenster fenster(std::move(auftrag.Eingaben), meldungen, gespraechig);
+    if (auftrag.Streng) {
+        if (const int status = LehneKorrekturenAb(fenster); status != 0) {
+            return status;
+        }
+    }
+
     // An interrupt leaves no temporary file, a size limit is a write failure,
     // a crash leaves no TAN in a core dump.
     SchuetzeVorAbbruch();
     SchuetzeVorSpeicherabbild();
 
-    Konsolenausgabe& meldungen = Fehlerausgabe();
-    Konsolenfenster fenster(std::move(eingaben), meldungen, meldungen.IstTerminal());
     Laufzustand zustand;
     const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, Systemumgebung());
     return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;
@@ -81,18 +134,19 @@ int Konsolenprogramm(int argc, const char* const* argv) {
         std::string(fensterplan::Element("AnzahlTANs").Anfangstext),
         std::string(fensterplan::Element("StellenTANs").Anfangstext),
         std::string(fensterplan::Element("Verzeichnis").Anfangstext)};
-    Konsolenfenster::Eingaben eingaben = vorgaben;
+    Listenauftrag auftrag{vorgaben};
 
     Befehlszeile zeile{std::string(Programmname)};
     CLI::App& liste = zeile.Hauptbefehl();
     Ausgabeoption(liste, "-h,--help", [&vorgaben] { return Hilfetext(vorgaben); });
-    Ausgabeoption(liste, "-V,--version",
-                  [] { return std::string(Programmname) + " " + TANLISTEN_VERSION + "\n"; });
-    Wertoption(liste, "--sets", eingaben.AnzahlSets);
-    Wertoption(liste, "--tans", eingaben.AnzahlTANs);
-    Wertoption(liste, "--digits", eingaben.StellenTANs);
-    Wertoption(liste, "--dir", eingaben.Verzeichnis);
-    zeile.Hauptaktion([&eingaben] { return Listenlauf(std::move(eingaben)); });
+    Ausgabeoption(liste, "-V,--version", Versionstext);
+    Wertoption(liste, "--sets", auftrag.Eingaben.AnzahlSets);
+    Wertoption(liste, "--tans", auftrag.Eingaben.AnzahlTANs);
+    Wertoption(liste, "--digits", auftrag.Eingaben.StellenTANs);
+    Wertoption(liste, "--dir", auftrag.Eingaben.Verzeichnis);
+    Schalter(liste, "--strict", auftrag.Streng);
+    Schalter(liste, "-q,--quiet", auftrag.Leise);
+    zeile.Hauptaktion([&auftrag] { return Listenlauf(std::move(auftrag)); });
 
     // Subcommands: one Unterbefehl each, here.
 
