@@ -4,7 +4,6 @@
 #include "cli/Konsolenausgabe.h"
 #include "system/windows/Breittext.h"
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <string>

@@ -8,7 +8,6 @@
 #include "generation/Laufzustand.h"
 #include "system/Abbruchschutz.h"
 #include "system/Speicherabbild.h"
-#include "system/Systemumgebung.h"
 
 #include <CLI/CLI.hpp>
 
@@ -214,7 +213,7 @@ int Konsolenprogramm(int argc, const char* const* argv) {
     Konsolenausgabe& meldungen = Fehlerausgabe();
     Konsolenfenster fenster(std::move(eingaben), meldungen, meldungen.IstTerminal());
     Laufzustand zustand;
-    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, Systemumgebung());
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
     return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 
