@@ -155,11 +155,11 @@ int Aufruffehler(std::string_view fehler) {
 // --help and --version: what GNU tools do on exit, a failed write to stdout
 // is an error of its own.
 int GibAus(const std::string& text) {
-    const std::string grund = SchreibeStandardausgabe(text);
-    if (grund.empty()) {
+    const Fehlergrund grund = SchreibeStandardausgabe(text);
+    if (!grund) {
         return AusgangAllesGeschrieben;
     }
-    Fehlerausgabe().Schreibe(std::string(Programmname) + ": Schreibfehler: " + grund + "\n");
+    Fehlerausgabe().Schreibe(std::string(Programmname) + ": Schreibfehler: " + *grund + "\n");
     return AusgangSchreibfehler;
 }
 
