@@ -8,7 +8,6 @@
 #include "generation/Laufzustand.h"
 #include "system/Abbruchschutz.h"
 #include "system/Speicherabbild.h"
-#include "system/Systemumgebung.h"
 
 #include <CLI/CLI.hpp>
 
@@ -156,11 +155,11 @@ int Aufruffehler(std::string_view fehler) {
 // --help and --version: what GNU tools do on exit, a failed write to stdout
 // is an error of its own.
 int GibAus(const std::string& text) {
-    const std::string grund = SchreibeStandardausgabe(text);
-    if (grund.empty()) {
+    const Fehlergrund grund = SchreibeStandardausgabe(text);
+    if (!grund) {
         return AusgangAllesGeschrieben;
     }
-    Fehlerausgabe().Schreibe(std::string(Programmname) + ": Schreibfehler: " + grund + "\n");
+    Fehlerausgabe().Schreibe(std::string(Programmname) + ": Schreibfehler: " + *grund + "\n");
     return AusgangSchreibfehler;
 }
 
@@ -214,7 +213,7 @@ int Konsolenprogramm(int argc, const char* const* argv) {
     Konsolenausgabe& meldungen = Fehlerausgabe();
     Konsolenfenster fenster(std::move(eingaben), meldungen, meldungen.IstTerminal());
     Laufzustand zustand;
-    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, Systemumgebung());
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
     return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 
