@@ -611,8 +611,8 @@ Fremdprozess FremdeSperre(const fs::path& pfad) {
 
 // Another user who watches a shared folder: the moment a rename frees a
 // temporary name of the run, takes that name with a file of their own and
-// puts their own file at the next set's name, so that the run's next rename
-// fails and the one before has to be undone.
+// puts their own file at the name of the set after next, so that a rename
+// fails after the one before it took a new name, which has to be undone.
 Fremdprozess Lauerer(const fs::path& ordner) {
     const std::string o = ordner.string();
     return Fremdprozess(Fremder, [&o](bool gut, int kanal) {
@@ -637,7 +637,7 @@ Fremdprozess Lauerer(const fs::path& ordner) {
                 int set = 0;
                 if (std::sscanf(name, "TANSet%2d.TAN", &set) == 1) {
                     char naechstes[32];
-                    std::snprintf(naechstes, sizeof naechstes, "TANSet%02d.TAN", set + 1);
+                    std::snprintf(naechstes, sizeof naechstes, "TANSet%02d.TAN", set + 2);
                     const int f =
                         ::openat(d, naechstes, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
                     if (f >= 0) {
@@ -728,7 +728,7 @@ TEST_P(GeteilterOrdner, EinFremderDerDieUmbenennungenStoertMischtKeineListe) {
 
 INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, GeteilterOrdner,
                          ::testing::Values(Lauerfall{"InDenLeerenOrdner", 0, 3},
-                                           Lauerfall{"MitMehrSetsAlsZuvor", 2, 5}),
+                                           Lauerfall{"MitMehrSetsAlsZuvor", 1, 4}),
                          [](const auto& info) { return info.param.Name; });
 
 struct Fremdsperrfall {
