@@ -731,6 +731,65 @@ INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, GeteilterOrdner,
                                            Lauerfall{"MitMehrSetsAlsZuvor", 1, 4}),
                          [](const auto& info) { return info.param.Name; });
 
+// Another process of the same user, which ignores the lock: the moment the
+// run's first set takes its name, puts a file of its own there.
+Fremdprozess Ueberschreiber(const fs::path& ordner) {
+    const std::string o = ordner.string();
+    return Fremdprozess(::geteuid(), [&o](bool gut, int kanal) {
+        const int d = gut ? ::open(o.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        const int wache = ::inotify_init1(IN_CLOEXEC);
+        Melde(kanal,
+              d >= 0 && wache >= 0 && ::inotify_add_watch(wache, o.c_str(), IN_MOVED_TO) >= 0);
+        alignas(inotify_event) char puffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(wache, puffer, sizeof puffer);
+            if (n <= 0) {
+                ::_exit(1);
+            }
+            for (ssize_t i = 0; i < n;) {
+                const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + i);
+                i += static_cast<ssize_t>(sizeof(inotify_event) + ereignis->len);
+                if (ereignis->len == 0 || std::strcmp(ereignis->name, "TANSet01.TAN") != 0) {
+                    continue;
+                }
+                const int f = ::openat(d, "anders", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                if (f >= 0) {
+                    (void)!::write(f, "anders\r\n", 8);
+                    ::close(f);
+                    ::renameat(d, "anders", d, "TANSet01.TAN");
+                }
+            }
+        }
+    });
+}
+
+// The second set fails to go in place (after 200 ms), and meanwhile
+// another process has put its own file at the first set's new name.
+// Undoing that name removes only the run's own file: the other one stays,
+// and the run says so.
+TEST_F(Systemaufrufe, EinNeuerNameEntferntNurDieEigeneDatei) {
+    fs::create_directory(ordner_);
+    fs::permissions(ordner_, fs::perms::owner_all);
+    const Fremdprozess anderer = Ueberschreiber(ordner_);
+    ASSERT_TRUE(anderer.Bereit());
+
+    // renameat2 1-2: the first set (exchange: ENOENT, then no-replace);
+    // 3: the second set's exchange.
+    const Programmergebnis ergebnis =
+        Verfolgt({"--sets", "2", "--tans", "10", "--dir", ordner_.string()},
+                 {"-e", "trace=renameat2,unlinkat", "-e",
+                  "inject=renameat2:error=EIO:delay_exit=200000:when=3"});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(LiesDatei(ordner_ / "TANSet01.TAN"), "anders\r\n") << LiesDatei(protokoll_);
+    EXPECT_THAT(ergebnis.Meldungen,
+                ContainsRegex("TANSet01.TAN: konnte nicht zurückgelegt werden, .*: die Datei "
+                              "unter diesem Namen ist nicht mehr die dieses Laufs, sie bleibt"));
+    EXPECT_FALSE(fs::exists(ordner_ / "TANSet02.TAN"));
+    EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+}
+
 struct Fremdsperrfall {
     std::string Name;
     // What the stranger holds a flock on: the folder, or a lock file the
