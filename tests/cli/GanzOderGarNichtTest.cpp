@@ -662,9 +662,9 @@ void PrintTo(const Lauerfall& fall, std::ostream* aus) {
 
 class GeteilterOrdner : public AndereBenutzer, public ::testing::WithParamInterface<Lauerfall> {};
 
-// Each rename of the run waits 200 ms, time enough for the stranger. Undoing
-// a new name must not need its temporary name back: the list in the folder
-// is the one of the run before, and the stranger's files are untouched.
+// Each rename of the run waits 500 ms, time enough for the stranger even on a loaded machine.
+// Undoing a new name must not need its temporary name back: the list in the folder is the one of
+// the run before, and the stranger's files are untouched.
 TEST_P(GeteilterOrdner, EinFremderDerDieUmbenennungenStoertMischtKeineListe) {
     if (!HatStrace()) {
         GTEST_SKIP() << "strace is missing (Debian package strace)";
@@ -693,7 +693,7 @@ TEST_P(GeteilterOrdner, EinFremderDerDieUmbenennungenStoertMischtKeineListe) {
                         "-e",
                         "trace=renameat2,unlinkat",
                         "-e",
-                        "inject=renameat2:delay_exit=200000",
+                        "inject=renameat2:delay_exit=500000",
                         "setpriv",
                         "--reuid=" + std::to_string(Ich),
                         "--regid=" + std::to_string(Ich),
@@ -763,8 +763,8 @@ Fremdprozess Ueberschreiber(const fs::path& ordner) {
     });
 }
 
-// The second set fails to go in place (after 200 ms), and meanwhile
-// another process has put its own file at the first set's new name.
+// The second set fails to go in place (after 1 s, time enough for the other process even on a
+// loaded machine), and meanwhile another process has put its own file at the first set's new name.
 // Undoing that name removes only the run's own file: the other one stays,
 // and the run says so.
 TEST_F(Systemaufrufe, EinNeuerNameEntferntNurDieEigeneDatei) {
@@ -778,7 +778,7 @@ TEST_F(Systemaufrufe, EinNeuerNameEntferntNurDieEigeneDatei) {
     const Programmergebnis ergebnis =
         Verfolgt({"--sets", "2", "--tans", "10", "--dir", ordner_.string()},
                  {"-e", "trace=renameat2,unlinkat", "-e",
-                  "inject=renameat2:error=EIO:delay_exit=200000:when=3"});
+                  "inject=renameat2:error=EIO:delay_exit=1000000:when=3"});
 
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(LiesDatei(ordner_ / "TANSet01.TAN"), "anders\r\n") << LiesDatei(protokoll_);
