@@ -189,7 +189,13 @@ TYPED_TEST_P(Fenstertest, KlickKorrigiertSchreibtUndStartetNurEinmal) {
     EXPECT_EQ(fenster.ObenAufStatus(), "Status");
     EXPECT_EQ(fenster.Text("Status"), StatusFertig);
     EXPECT_TRUE(fenster.Hinweiszeilen().empty());
-    EXPECT_EQ(DateienIn(ziel).size(), 100u);
+#if defined(_WIN32)
+    const std::size_t sperrdatei = 0;
+#else
+    // The folder's lock file stays on POSIX systems.
+    const std::size_t sperrdatei = 1;
+#endif
+    EXPECT_EQ(DateienIn(ziel).size(), 100u + sperrdatei);
     EXPECT_TRUE(std::filesystem::exists(ziel / "TANSet01.TAN"));
     EXPECT_TRUE(std::filesystem::exists(ziel / "TANSet99.TAN"));
     const std::string alle = LiesDatei(ziel / "TAN_Alle.TAN");
