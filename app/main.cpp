@@ -1,6 +1,5 @@
 #include "system/Abbruchschutz.h"
 #include "system/Speicherabbild.h"
-#include "system/Systemumgebung.h"
 #include "window/HauptframeQt.h"
 
 #include <QApplication>
@@ -67,7 +66,7 @@ int main(int argc, char* argv[]) {
     // entry's StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral(TANLISTEN_ID));
     QApplication anwendung(argc, argv);
-    tanlisten::Hauptframe fenster(nullptr, tanlisten::Systemumgebung());
+    tanlisten::Hauptframe fenster;
     fenster.ZeigeMittig();
     return QApplication::exec();
 }

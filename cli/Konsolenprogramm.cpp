@@ -8,7 +8,6 @@
 #include "generation/Laufzustand.h"
 #include "system/Abbruchschutz.h"
 #include "system/Speicherabbild.h"
-#include "system/Systemumgebung.h"
 
 #include <algorithm>
 #include <string>
@@ -119,7 +118,7 @@ int Listenlauf(Listenauftrag auftrag) {
     SchuetzeVorSpeicherabbild();
 
     Laufzustand zustand;
-    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, Systemumgebung());
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
     return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 
