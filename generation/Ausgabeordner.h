@@ -37,7 +37,7 @@ public:
     // Creates a new, empty file under a temporary name beside zielname;
     // nullptr and the reason in grund when it cannot.
     virtual std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
-                                                     std::string& grund) = 0;
+                                                     Fehlergrund& grund) = 0;
 
     // Waits until the bytes of a closed temporary file are on the disk.
     virtual Fehlergrund SynchronisiereDatei(const std::string& tempname) = 0;

@@ -77,7 +77,7 @@ PosixAusgabeordner::~PosixAusgabeordner() {
 }
 
 std::unique_ptr<Tempdatei> PosixAusgabeordner::NeueTempdatei(const std::string& zielname,
-                                                             std::string& grund) {
+                                                             Fehlergrund& grund) {
     std::unique_ptr<Tempdatei> datei;
     NimmFreienTempnamen(zielname, grund, [&](std::string name) {
         // Exclusive, never through a link, readable by the owner only.
@@ -86,7 +86,7 @@ std::unique_ptr<Tempdatei> PosixAusgabeordner::NeueTempdatei(const std::string& 
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, platz);
         if (fd >= 0) {
             Dateien.push_back({name, platz, {}, -1});
-            datei = std::make_unique<PosixTempdatei>(fd, std::move(name));
+            datei = std::make_unique<PosixTempdatei>(Deskriptor(fd), std::move(name));
             return Namenswahl::Genommen;
         }
         if (errno == EEXIST)
@@ -296,11 +296,10 @@ Fehlergrund PosixAusgabeordner::NimmZurueck(const std::string& tempname,
 }
 
 void PosixAusgabeordner::Entferne(const std::string& tempname) {
-    const auto it = std::find_if(Dateien.begin(), Dateien.end(), [&](const Laufdatei& datei) {
-        return datei.Tempname == tempname;
-    });
-    if (it == Dateien.end())
+    Laufdatei* const datei = Finde(tempname);
+    if (datei == nullptr)
         return;
+    const auto it = Dateien.begin() + (datei - Dateien.data());
     const bool altBleibt = it->AltBehalten && !it->Altname.empty();
     if (it->TempnameBelegt && !(altBleibt && it->Altname == it->Tempname))
         ::unlinkat(Ordner.Get(), it->Tempname.c_str(), 0);
