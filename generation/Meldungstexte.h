@@ -70,4 +70,15 @@ inline constexpr const char* RechtErweiterteAttribute = "seine erweiterten Attri
 inline constexpr const char* RechtZugriffsliste = "seine Zugriffsliste ändern";
 inline constexpr const char* RechtBesitz = "ihn in Besitz nehmen";
 
+// The verifier file (tanlisten-cli verifier) and its key file (--pepper).
+// A file in the key's place that is a folder, device or pipe.
+inline constexpr const char* KeineGewoehnlicheDatei = "keine gewöhnliche Datei";
+// "Datei zu groß für einen Schlüssel (höchstens 65536 Bytes)".
+inline constexpr const char* DateiZuGross = "Datei zu groß für einen Schlüssel (höchstens ";
+// "der Schlüssel hat 12 Bytes, …".
+inline constexpr const char* PfefferZuKurzAnfang = "der Schlüssel hat ";
+inline constexpr const char* PfefferZuKurzEnde =
+    " Bytes, verlangt sind mindestens 32 (etwa: head -c 32 /dev/urandom > schluessel); "
+    "es wurde keine Datei geschrieben";
+
 } // namespace tanlisten

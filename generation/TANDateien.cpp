@@ -82,9 +82,6 @@ void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* zie
     }
 }
 
-// Temporary name and target of every file written so far.
-using Neudateien = std::vector<std::pair<std::string, std::string>>;
-
 // Writes the TANs into a new temporary file of the folder, one line each:
 // the digits, CR, LF; starts its way to the disk and closes it. Remembers the file in "neu" as soon
 // as it exists, so that it is removed whatever happens next.
@@ -115,6 +112,8 @@ void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
     if (problem)
         fehler.push_back({ordner.Pfad() + zielname, std::move(*problem)});
 }
+
+} // namespace
 
 void EntferneAlle(Ausgabeordner& ordner, const Neudateien& neu) {
     for (const auto& [tempname, zielname] : neu)
@@ -159,8 +158,6 @@ void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schre
     EntferneAlle(ordner, neu);
     ordner.Entsperre();
 }
-
-} // namespace
 
 std::string SetDateiname(int set) {
     std::string name = "TANSet00.TAN";
