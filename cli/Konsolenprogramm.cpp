@@ -2,6 +2,7 @@
 
 #include "cli/Konsolenausgabe.h"
 #include "cli/Konsolenfenster.h"
+#include "cli/Pruefwertbefehl.h"
 #include "cli/Terminaltext.h"
 #include "fensterplan/Fensterplan.h"
 #include "generation/Generierungslauf.h"
@@ -173,6 +174,9 @@ int Konsolenprogramm(int argc, const char* const* argv) {
         std::string(fensterplan::Element("AnzahlTANs").Anfangstext),
         std::string(fensterplan::Element("StellenTANs").Anfangstext),
         std::string(fensterplan::Element("Verzeichnis").Anfangstext)};
+
+    if (argc > 1 && std::string_view(argv[1]) == "verifier")
+        return Pruefwertprogramm(argc - 1, argv + 1, eingaben.Verzeichnis);
 
     Aufruf aufruf = LiesAufruf(argc, argv);
     switch (aufruf.Was) {

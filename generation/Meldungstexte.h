@@ -80,5 +80,8 @@ inline constexpr const char* PfefferZuKurzAnfang = "der Schlüssel hat ";
 inline constexpr const char* PfefferZuKurzEnde =
     " Bytes, verlangt sind mindestens 32 (etwa: head -c 32 /dev/urandom > schluessel); "
     "es wurde keine Datei geschrieben";
+// After the faults of a list that failed its check.
+inline constexpr const char* PruefwerteNichtGeschrieben =
+    "die Liste ist nicht ganz; TAN_Pruefwerte.csv wurde nicht geschrieben";
 
 } // namespace tanlisten
