@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -25,7 +27,7 @@ constexpr std::string_view Base64Zeichen =
 // and their lines written before the next block starts.
 constexpr std::size_t BlockTANs = 4096;
 // TANs a thread takes at a time from its block.
-constexpr std::size_t StueckTANs = 8;
+constexpr std::size_t StueckTANs = 4;
 
 // The work on one block, shared by the threads.
 struct Block {
@@ -114,27 +116,55 @@ unsigned AnzahlThreads(const Pruefwertvorgaben& vorgaben) {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Derives every value of the block: threads - 1 helpers and this thread,
-// which reports the progress between its pieces.
+// How often the progress is told while a block is derived.
+constexpr auto Fortschrittsabstand = std::chrono::milliseconds(200);
+
+// Derives every value of the block on that many threads, while this thread
+// tells the progress now and then.
 Fehlergrund LeiteBlockAb(Block& block, unsigned threads, std::size_t gesamt,
                          const Pruefwertfortschritt& fortschritt) {
+    std::mutex schutz;
+    std::condition_variable beendet;
+    unsigned laufende = 0;
     {
         Arbeiter arbeiter;
-        for (unsigned t = 1; t < threads; ++t) {
+        for (unsigned t = 0; t < threads; ++t) {
             try {
-                arbeiter.Threads.emplace_back([&block] {
+                {
+                    const std::lock_guard<std::mutex> sperre(schutz);
+                    ++laufende;
+                }
+                arbeiter.Threads.emplace_back([&] {
                     while (ArbeiteStueck(block)) {
                     }
+                    const std::lock_guard<std::mutex> sperre(schutz);
+                    --laufende;
+                    beendet.notify_one();
                 });
             } catch (const std::system_error&) {
-                break; // fewer threads, the same result
+                // Fewer threads, the same result; this one works when none started.
+                const std::lock_guard<std::mutex> sperre(schutz);
+                --laufende;
+                break;
             }
         }
-        while (ArbeiteStueck(block)) {
-            if (fortschritt)
+        if (arbeiter.Threads.empty()) {
+            while (ArbeiteStueck(block)) {
+                if (fortschritt)
+                    fortschritt(block.Anfang + block.Fertig.load(), gesamt);
+            }
+        }
+        std::unique_lock<std::mutex> sperre(schutz);
+        while (!beendet.wait_for(sperre, Fortschrittsabstand, [&] { return laufende == 0; })) {
+            if (fortschritt) {
+                sperre.unlock();
                 fortschritt(block.Anfang + block.Fertig.load(), gesamt);
+                sperre.lock();
+            }
         }
     }
+    if (fortschritt)
+        fortschritt(block.Anfang + block.Fertig.load(), gesamt);
     return std::move(block.Fehler);
 }
 
