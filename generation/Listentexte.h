@@ -61,6 +61,20 @@ inline constexpr const char* SetsZuJe = " Sets zu je ";
 inline constexpr const char* TANsMit = " TANs mit ";
 inline constexpr const char* Stellen = " Stellen";
 inline constexpr const char* ListeGanz = "Liste in Ordnung: ";
-inline constexpr const char* ListeFehlerhaft = "die Liste ist fehlerhaft";
+inline constexpr const char* KeineBlaetter =
+    "die Liste ist fehlerhaft, es wurden keine Blätter geschrieben";
+
+// The sheet of a set (TANSetNN.html): "TAN-Liste 01", "100 TANs, erstellt
+// am 13.12.2026", the instruction, the footer "TAN-Liste 01 – Seite 2 von 5".
+inline constexpr const char* BlattTitel = "TAN-Liste ";
+inline constexpr const char* BlattTANs = " TANs, erstellt am ";
+inline constexpr const char* BlattAnleitung =
+    "Jede TAN gilt nur ein einziges Mal. Geben Sie die TAN mit der Nummer ein, nach der "
+    "gefragt wird, und streichen Sie sie danach durch. Bewahren Sie diese Liste sicher auf "
+    "und geben Sie sie niemandem weiter.";
+inline constexpr const char* BlattSeite = " – Seite ";
+inline constexpr const char* BlattVon = " von ";
+inline constexpr const char* BlattSpalteNr = "Nr.";
+inline constexpr const char* BlattSpalteTAN = "TAN";
 
 } // namespace tanlisten
