@@ -2,6 +2,7 @@
 
 #include "cli/Konsolenausgabe.h"
 #include "cli/Konsolenfenster.h"
+#include "cli/Listenbefehle.h"
 #include "cli/Pruefwertbefehl.h"
 #include "cli/Terminaltext.h"
 #include "fensterplan/Fensterplan.h"
@@ -165,6 +166,32 @@ int GibAus(const std::string& text) {
     return AusgangSchreibfehler;
 }
 
+// "check" and "sheets": their options read like the others, --dir alone.
+int Listenbefehl(int argc, const char* const* argv, const std::string& vorgabe) {
+    const std::string_view befehl = argv[1];
+    std::string verzeichnis = vorgabe;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-h" || argument == "--help")
+            return GibAus(befehl == "check" ? Pruefhilfe(vorgabe) : Blatthilfe(vorgabe));
+        const std::string_view name = argument.substr(0, argument.find('='));
+        if (name == "--dir") {
+            if (name.size() < argument.size())
+                verzeichnis = argument.substr(name.size() + 1);
+            else if (i + 1 < argc && !BeginntMit(argv[i + 1], "--"))
+                verzeichnis = argv[++i];
+            else
+                return Aufruffehler("Option " + Zitiert(name) +
+                                    " verlangt einen Wert (ein Wert kann nicht mit »--« beginnen)");
+        } else if (BeginntMit(argument, "-") && argument != "-") {
+            return Aufruffehler("unbekannte Option " + Zitiert(argument));
+        } else {
+            return Aufruffehler("zusätzlicher Operand " + Zitiert(argument));
+        }
+    }
+    return befehl == "check" ? Pruefbefehl(verzeichnis) : Blattbefehl(verzeichnis);
+}
+
 } // namespace
 
 int Konsolenprogramm(int argc, const char* const* argv) {
@@ -175,6 +202,8 @@ int Konsolenprogramm(int argc, const char* const* argv) {
         std::string(fensterplan::Element("StellenTANs").Anfangstext),
         std::string(fensterplan::Element("Verzeichnis").Anfangstext)};
 
+    if (argc > 1 && (std::string_view(argv[1]) == "check" || std::string_view(argv[1]) == "sheets"))
+        return Listenbefehl(argc, argv, eingaben.Verzeichnis);
     if (argc > 1 && std::string_view(argv[1]) == "verifier")
         return Pruefwertprogramm(argc - 1, argv + 1, eingaben.Verzeichnis);
 

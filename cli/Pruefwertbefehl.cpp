@@ -2,9 +2,9 @@
 
 #include "cli/Konsolenausgabe.h"
 #include "cli/Konsolenprogramm.h"
-#include "cli/Pruefwertliste.h"
 #include "cli/Terminaltext.h"
 #include "generation/Dateisystem.h"
+#include "generation/Listenpruefung.h"
 #include "generation/Meldungstexte.h"
 #include "generation/SystemZufall.h"
 #include "system/Abbruchschutz.h"
@@ -172,9 +172,10 @@ int Pruefwertbefehl(const Pruefwertaufruf& aufruf) {
         }
     }
 
-    GepruefteListe liste = LiesGepruefteListe(aufruf.Verzeichnis);
-    if (!liste.Ganz) {
-        for (const std::string& fehler : liste.Fehler)
+    // The list as "check" finds it; a broken one gets no file.
+    const Listenbefund befund = PruefeListe(aufruf.Verzeichnis, true);
+    if (!befund.Ganz) {
+        for (const std::string& fehler : befund.Fehler)
             Melde(Sicher(fehler));
         Melde(PruefwerteNichtGeschrieben);
         return AusgangSchreibfehler;
@@ -192,7 +193,8 @@ int Pruefwertbefehl(const Pruefwertaufruf& aufruf) {
         return AusgangSchreibfehler;
     }
 
-    const Pruefliste pruefliste{liste.Sets, liste.TANsJeSet, liste.Stellen, liste.TANs};
+    const Pruefliste pruefliste{befund.Angaben.Sets, befund.Angaben.TANsJeSet,
+                                befund.Angaben.Stellen, befund.TANs};
     Pruefwertvorgaben vorgaben;
     vorgaben.Iterationen = aufruf.Iterationen;
     vorgaben.Pfeffer = pfeffer;

@@ -71,10 +71,10 @@ inline constexpr const char* RechtZugriffsliste = "seine Zugriffsliste ändern";
 inline constexpr const char* RechtBesitz = "ihn in Besitz nehmen";
 
 // The verifier file (tanlisten-cli verifier) and its key file (--pepper).
-// A file in the key's place that is a folder, device or pipe.
-inline constexpr const char* KeineGewoehnlicheDatei = "keine gewöhnliche Datei";
+// A file in the key's place that is a folder, device or pipe: the
+// KeineGewoehnlicheDatei of the list check.
 // "Datei zu groß für einen Schlüssel (höchstens 65536 Bytes)".
-inline constexpr const char* DateiZuGross = "Datei zu groß für einen Schlüssel (höchstens ";
+inline constexpr const char* SchluesselZuGross = "Datei zu groß für einen Schlüssel (höchstens ";
 // "der Schlüssel hat 12 Bytes, …".
 inline constexpr const char* PfefferZuKurzAnfang = "der Schlüssel hat ";
 inline constexpr const char* PfefferZuKurzEnde =

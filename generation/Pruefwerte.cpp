@@ -279,14 +279,10 @@ std::vector<Schreibfehler> SchreibePruefwerte(Ausgabeordner& ordner, const Pruef
     // Closed also after a failure; the first reason is the one that counts.
     if (Fehlergrund schliessen = datei->Schliesse(); !problem)
         problem = std::move(schliessen);
-    if (!problem)
-        problem = ordner.SynchronisiereDatei(datei->Name());
-    if (problem) {
+    if (problem)
         fehler.push_back({ordner.Pfad() + zielname, std::move(*problem)});
-        EntferneAlle(ordner, neu);
-        return fehler;
-    }
-    ErsetzeAlle(ordner, neu, fehler);
+    // Synced and put in place as the list's files are, or removed after a fault.
+    SetzeDateienEin(ordner, neu, fehler);
     return fehler;
 }
 

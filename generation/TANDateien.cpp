@@ -113,8 +113,6 @@ void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
         fehler.push_back({ordner.Pfad() + zielname, std::move(*problem)});
 }
 
-} // namespace
-
 void EntferneAlle(Ausgabeordner& ordner, const Neudateien& neu) {
     for (const auto& [tempname, zielname] : neu)
         ordner.Entferne(tempname);
@@ -158,6 +156,8 @@ void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schre
     EntferneAlle(ordner, neu);
     ordner.Entsperre();
 }
+
+} // namespace
 
 std::string SetDateiname(int set) {
     std::string name = "TANSet00.TAN";
@@ -211,6 +211,20 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
     else
         EntferneAlle(*ordner, neu);
     return fehler;
+}
+
+void SetzeDateienEin(Ausgabeordner& ordner, const Neudateien& neu,
+                     std::vector<Schreibfehler>& fehler) {
+    if (fehler.empty()) {
+        for (const auto& [tempname, zielname] : neu) {
+            if (Fehlergrund grund = ordner.SynchronisiereDatei(tempname))
+                fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
+        }
+    }
+    if (fehler.empty())
+        ErsetzeAlle(ordner, neu, fehler);
+    else
+        EntferneAlle(ordner, neu);
 }
 
 } // namespace tanlisten

@@ -16,19 +16,6 @@ namespace tanlisten {
 std::string SetDateiname(int set);
 inline constexpr std::string_view AlleDateiname = "TAN_Alle.TAN";
 
-// Temporary name and target of every file written so far.
-using Neudateien = std::vector<std::pair<std::string, std::string>>;
-
-// Removes every temporary file written (or the old files they stand for).
-void EntferneAlle(Ausgabeordner& ordner, const Neudateien& neu);
-
-// Puts every written, synced and closed temporary file in place under the
-// folder's lock, all of them or none: a target that cannot be replaced is
-// found before the first rename, and when a rename fails all the same, the
-// files replaced before it are put back. Then the folder is synced and the
-// old files go. Adds each failure to fehler.
-void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schreibfehler>& fehler);
-
 // Writes one file per set and the file with all TANs into the folder named
 // by the Verzeichnis text, one status step per set. The list is replaced as
 // a unit: every file goes to a temporary file first, written whole, and
@@ -38,5 +25,17 @@ void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schre
 // path with the system's reason; empty when the list is in place.
 std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
                                               std::string_view verzeichnis, Dateisystem& system);
+
+// Files of the folder written under temporary names (closed, on their way
+// to the disk), each with its target: temporary name, target name.
+using Neudateien = std::vector<std::pair<std::string, std::string>>;
+
+// Puts the files in place the way the list's files are: waits until each
+// is on the disk, then replaces all targets under the folder's lock, all of
+// them or none, and syncs the folder. With faults already in fehler, or
+// when one step fails, every temporary file is removed and nothing stays
+// replaced. Adds each failure to fehler.
+void SetzeDateienEin(Ausgabeordner& ordner, const Neudateien& neu,
+                     std::vector<Schreibfehler>& fehler);
 
 } // namespace tanlisten

@@ -1,6 +1,7 @@
 // Reading a key file into secret memory on a POSIX system.
 #include "system/Geheimdatei.h"
 
+#include "generation/Listentexte.h"
 #include "generation/Meldungstexte.h"
 #include "system/posix/Deskriptor.h"
 #include "system/posix/PosixSystemgrund.h"
@@ -26,7 +27,7 @@ Fehlergrund LiesGeheimeDatei(const std::string& pfad, std::size_t hoechstens, Ge
     if (!S_ISREG(info.st_mode))
         return std::string(KeineGewoehnlicheDatei);
     if (static_cast<unsigned long long>(info.st_size) > hoechstens)
-        return std::string(DateiZuGross) + std::to_string(hoechstens) + " Bytes)";
+        return std::string(SchluesselZuGross) + std::to_string(hoechstens) + " Bytes)";
     // One byte more than allowed shows a file that grew meanwhile.
     ziel.resize(hoechstens + 1);
     std::size_t gelesen = 0;
@@ -45,7 +46,7 @@ Fehlergrund LiesGeheimeDatei(const std::string& pfad, std::size_t hoechstens, Ge
     }
     if (gelesen > hoechstens) {
         ziel.clear();
-        return std::string(DateiZuGross) + std::to_string(hoechstens) + " Bytes)";
+        return std::string(SchluesselZuGross) + std::to_string(hoechstens) + " Bytes)";
     }
     ziel.resize(gelesen);
     return std::nullopt;

@@ -14,7 +14,7 @@
 
 namespace tanlisten {
 
-Ordnersuche::Ordnersuche(const std::string& pfad) {
+Ordnersuche::Ordnersuche(const std::string& pfad, bool anlegen) {
     Deskriptor hier = Beginn(pfad);
     std::deque<Glied> rest = Glieder(pfad, true);
     int links = 0;
@@ -24,7 +24,7 @@ Ordnersuche::Ordnersuche(const std::string& pfad) {
         if (glied.Name == ".")
             continue;
         const bool letztes = glied.Eigen && rest.empty();
-        if (letztes && glied.Name != ".." && !LegeAn(hier, glied.Name))
+        if (anlegen && letztes && glied.Name != ".." && !LegeAn(hier, glied.Name))
             return;
         Deskriptor naechstes(
             ::openat(hier.Get(), glied.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));

@@ -17,8 +17,9 @@ namespace tanlisten {
 // path is created when missing and then opened without following a link.
 class Ordnersuche {
 public:
-    // pfad: the folder without its closing separators.
-    explicit Ordnersuche(const std::string& pfad);
+    // pfad: the folder without its closing separators. Without anlegen a
+    // missing last level is not created but a failure like any other.
+    explicit Ordnersuche(const std::string& pfad, bool anlegen = true);
 
     // On success Ordner is the folder (an O_PATH descriptor); otherwise
     // Grund says why.

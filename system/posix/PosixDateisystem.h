@@ -2,6 +2,8 @@
 
 #include "generation/Dateisystem.h"
 
+#include <sys/stat.h>
+
 namespace tanlisten {
 
 // The file system of a POSIX system. A folder that another user could
@@ -12,5 +14,9 @@ public:
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                        Schreibfehler& fehler) override;
 };
+
+// Why a folder must not hold a list, if it must not: one that another user
+// could change (the rule ssh applies to key folders).
+Fehlergrund UnsichererOrdner(const struct stat& info);
 
 } // namespace tanlisten

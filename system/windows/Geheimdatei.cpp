@@ -1,6 +1,7 @@
 // Reading a key file into secret memory on Windows.
 #include "system/Geheimdatei.h"
 
+#include "generation/Listentexte.h"
 #include "generation/Meldungstexte.h"
 #include "system/windows/Breittext.h"
 #include "system/windows/Griff.h"
@@ -21,7 +22,7 @@ Fehlergrund LiesGeheimeDatei(const std::string& pfad, std::size_t hoechstens, Ge
     if (!GetFileSizeEx(datei.get(), &groesse))
         return LetzterGrund();
     if (static_cast<unsigned long long>(groesse.QuadPart) > hoechstens)
-        return std::string(DateiZuGross) + std::to_string(hoechstens) + " Bytes)";
+        return std::string(SchluesselZuGross) + std::to_string(hoechstens) + " Bytes)";
     // One byte more than allowed shows a file that grew meanwhile.
     ziel.resize(hoechstens + 1);
     std::size_t gelesen = 0;
@@ -40,7 +41,7 @@ Fehlergrund LiesGeheimeDatei(const std::string& pfad, std::size_t hoechstens, Ge
     }
     if (gelesen > hoechstens) {
         ziel.clear();
-        return std::string(DateiZuGross) + std::to_string(hoechstens) + " Bytes)";
+        return std::string(SchluesselZuGross) + std::to_string(hoechstens) + " Bytes)";
     }
     ziel.resize(gelesen);
     return std::nullopt;

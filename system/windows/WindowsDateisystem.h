@@ -2,6 +2,11 @@
 
 #include "generation/Dateisystem.h"
 
+#include <string>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
 namespace tanlisten {
 
 // The file system of Windows. A folder that exists already is held open for
@@ -13,5 +18,12 @@ public:
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                        Schreibfehler& fehler) override;
 };
+
+// The folder as the system names the one the handle holds ("\\?\C:\..."),
+// with a closing backslash; false when the system cannot tell.
+bool Ordnerbasis(HANDLE ordner, std::wstring& basis);
+
+// Why the folder held by the handle is not safe for a list, if it is not.
+Fehlergrund PruefeOrdner(HANDLE ordner);
 
 } // namespace tanlisten
