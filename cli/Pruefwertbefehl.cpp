@@ -41,12 +41,6 @@ std::string Sicher(std::string_view text) {
     return Terminaltext(text, Fehlerausgabe().Satz());
 }
 
-int Aufruffehler(std::string_view fehler) {
-    Fehlerausgabe().Schreibe(std::string(Programmname) + ": " + std::string(fehler) +
-                             "\nMehr Informationen mit »tanlisten-cli verifier --help«.\n");
-    return AusgangAufruffehler;
-}
-
 // "12 min 5 s", "1 h 3 min", "40 s".
 std::string Dauer(std::chrono::seconds dauer) {
     const long long s = dauer.count();
@@ -215,49 +209,43 @@ int Pruefwertbefehl(const Pruefwertaufruf& aufruf) {
     return fehler.empty() ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 
-int Pruefwertprogramm(int argc, const char* const* argv, std::string_view vorgabeVerzeichnis) {
-    Pruefwertaufruf aufruf;
-    aufruf.Verzeichnis = std::string(vorgabeVerzeichnis);
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "-h" || argument == "--help") {
-            const std::string grund = SchreibeStandardausgabe(Pruefwerthilfe(vorgabeVerzeichnis));
-            if (grund.empty())
-                return AusgangAllesGeschrieben;
-            Melde("Schreibfehler: " + grund);
-            return AusgangSchreibfehler;
-        }
-        const std::size_t gleich = argument.find('=');
-        const std::string_view name =
-            BeginntMit(argument, "--") ? argument.substr(0, gleich) : argument;
-        if (name != "--dir" && name != "--iterations" && name != "--pepper") {
-            if (BeginntMit(argument, "-") && argument != "-")
-                return Aufruffehler("unbekannte Option " + Zitiert(argument));
-            return Aufruffehler("zusätzlicher Operand " + Zitiert(argument));
-        }
-        std::string_view wert;
-        if (gleich != std::string_view::npos && BeginntMit(argument, "--"))
-            wert = argument.substr(gleich + 1);
-        else if (i + 1 < argc && !BeginntMit(argv[i + 1], "--"))
-            wert = argv[++i];
-        else
-            return Aufruffehler("Option " + Zitiert(name) +
-                                " verlangt einen Wert (ein Wert kann nicht mit »--« beginnen)");
-        if (name == "--dir") {
-            aufruf.Verzeichnis = std::string(wert);
-        } else if (name == "--iterations") {
-            if (!LiesIterationen(wert, aufruf.Iterationen))
-                return Aufruffehler("Option »--iterations« verlangt eine ganze Zahl von " +
-                                    std::to_string(PruefwertIterationenMindestens) + " bis " +
-                                    std::to_string(PruefwertIterationenHoechstens) + ", nicht " +
-                                    Zitiert(wert));
-        } else {
-            if (wert.empty())
-                return Aufruffehler("Option »--pepper« verlangt den Pfad einer Schlüsseldatei");
-            aufruf.Pfefferdatei = std::string(wert);
-        }
-    }
-    return Pruefwertbefehl(aufruf);
+void RichtePruefwertbefehlEin(Befehlszeile& zeile, Pruefwertaufruf& aufruf) {
+    CLI::App& befehl = zeile.Unterbefehl("verifier", [&aufruf] { return Pruefwertbefehl(aufruf); });
+    const std::string vorgabe = aufruf.Verzeichnis;
+    Ausgabeoption(befehl, "-h,--help", [vorgabe] { return Pruefwerthilfe(vorgabe); });
+    Wertoption(befehl, "--dir", aufruf.Verzeichnis);
+    befehl
+        .add_option("--iterations",
+                    [&aufruf](const CLI::results_t& werte) {
+                        const std::string& wert = werte.back();
+                        if (BeginntMit(wert, "--"))
+                            throw Aufruffehler{"Option »--iterations« verlangt einen Wert (ein "
+                                               "Wert kann nicht mit »--« beginnen)"};
+                        if (!LiesIterationen(wert, aufruf.Iterationen))
+                            throw Aufruffehler{
+                                "Option »--iterations« verlangt eine ganze Zahl von " +
+                                std::to_string(PruefwertIterationenMindestens) + " bis " +
+                                std::to_string(PruefwertIterationenHoechstens) + ", nicht " +
+                                Zitiert(wert)};
+                        return true;
+                    })
+        ->expected(1)
+        ->trigger_on_parse();
+    befehl
+        .add_option("--pepper",
+                    [&aufruf](const CLI::results_t& werte) {
+                        const std::string& wert = werte.back();
+                        if (BeginntMit(wert, "--"))
+                            throw Aufruffehler{"Option »--pepper« verlangt einen Wert (ein Wert "
+                                               "kann nicht mit »--« beginnen)"};
+                        if (wert.empty())
+                            throw Aufruffehler{
+                                "Option »--pepper« verlangt den Pfad einer Schlüsseldatei"};
+                        aufruf.Pfefferdatei = wert;
+                        return true;
+                    })
+        ->expected(1)
+        ->trigger_on_parse();
 }
 
 } // namespace tanlisten

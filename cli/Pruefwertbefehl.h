@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/Befehlszeile.h"
 #include "generation/Pruefwerte.h"
 
 #include <cstdint>
@@ -24,9 +25,11 @@ struct Pruefwertaufruf {
 // not be written (each reason on stderr; no file then).
 int Pruefwertbefehl(const Pruefwertaufruf& aufruf);
 
-// Reads the arguments after "verifier" (argv[0] is "verifier") and runs
-// the command: --help, usage errors (status 2) and the run itself.
-int Pruefwertprogramm(int argc, const char* const* argv, std::string_view vorgabeVerzeichnis);
+// Adds the subcommand "verifier" to the command line: its options fill
+// aufruf (which must outlive the reading; Verzeichnis holds the default
+// folder text), --help shows Pruefwerthilfe, and when it is chosen it runs
+// Pruefwertbefehl.
+void RichtePruefwertbefehlEin(Befehlszeile& zeile, Pruefwertaufruf& aufruf);
 
 // What --help shows for the command.
 std::string Pruefwerthilfe(std::string_view vorgabeVerzeichnis);

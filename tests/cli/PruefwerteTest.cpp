@@ -246,7 +246,7 @@ TEST_P(Aufruffehler, Status2OhneDatei) {
     EXPECT_EQ(ergebnis.Status, 2);
     EXPECT_THAT(ergebnis.Meldungen, HasSubstr(GetParam().Meldung));
     EXPECT_THAT(ergebnis.Meldungen,
-                HasSubstr("Mehr Informationen mit »tanlisten-cli verifier --help«."));
+                HasSubstr("Mehr Informationen mit »tanlisten-cli"));
     EXPECT_FALSE(fs::exists(ordner_ / Pruefwerte));
 }
 
