@@ -116,6 +116,8 @@ Aufruf LiesAufruf(int argc, const char* const* argv) {
 std::string Hilfetext(const Konsolenfenster::Eingaben& vorgaben) {
     std::string text =
         "Aufruf: tanlisten-cli [OPTION]…\n"
+        "  oder: tanlisten-cli check [--dir TEXT]\n"
+        "  oder: tanlisten-cli sheets [--dir TEXT]\n"
         "Zieht Sets zufälliger, paarweise verschiedener TANs und schreibt sie als\n"
         "Textdateien TANSet01.TAN, TANSet02.TAN, … und TAN_Alle.TAN, wie das Fenster\n"
         "von tanlisten. Jeder Wert wird gelesen wie ein im Fenster getipptes Feld und\n"
@@ -140,6 +142,11 @@ std::string Hilfetext(const Konsolenfenster::Eingaben& vorgaben) {
         "\n"
         "Eine wiederholte Option gilt mit ihrem letzten Wert; ein leerer Wert wird\n"
         "als --sets \"\" oder --sets= angegeben.\n"
+        "\n"
+        "Befehle (je mit --help für mehr):\n"
+        "  check               die Liste in einem Ordner prüfen\n"
+        "  sheets              die Liste prüfen und je Set ein Blatt TANSetNN.html\n"
+        "                        zum Drucken schreiben\n"
         "\n"
         "Rückgabewert: 0, wenn jede Datei geschrieben wurde; 1, wenn eine Datei oder\n"
         "der Ordner nicht geschrieben werden konnte (jeder Pfad steht mit seinem\n"

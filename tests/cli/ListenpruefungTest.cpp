@@ -6,9 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -389,6 +392,55 @@ TEST_F(Listenpruefung, BlaetterSindEigenstaendigNurFuerDenBesitzerUndTragenJedeT
                 EXPECT_THAT(html, Not(HasSubstr(tan.substr(0, 3) + " " + tan.substr(3))));
         }
     }
+}
+
+// The sheets go in place as the list does: each synced, then renamed under
+// the folder's lock, the folder synced after the last rename.
+TEST_F(Listenpruefung, BlaetterGehenErstNachIhremAbgleichUnterDerSperreAnIhrenPlatz) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is missing (Debian package strace)";
+    const fs::path protokoll = wurzel_ / "strace.log";
+    Programmlauf lauf = Lauf({"sheets", "--dir", ordner_.string()});
+    lauf.Vorprogramm = {"strace", "-f",
+                        "-qq",    "-y",
+                        "-o",     protokoll.string(),
+                        "-e",     "trace=fdatasync,fsync,flock,rename,renameat,renameat2"};
+    // LeakSanitizer cannot work under ptrace.
+    lauf.Umgebung = {"ASAN_OPTIONS=detect_leaks=0"};
+    ASSERT_EQ(lauf.Fuehreaus().Status, 0);
+
+    const std::vector<std::string> aufrufe = Zeilen(LiesDatei(protokoll));
+    const auto finde = [&aufrufe](const std::string& muster, bool letzter) {
+        const std::regex re(muster);
+        long gefunden = -1;
+        for (std::size_t i = 0; i < aufrufe.size(); ++i) {
+            if (std::regex_search(aufrufe[i], re)) {
+                gefunden = static_cast<long>(i);
+                if (!letzter)
+                    break;
+            }
+        }
+        return gefunden;
+    };
+    const std::string o = ordner_.string();
+    const std::string blatt = "TANSet0[123]\\.html";
+    const std::string auszug = LiesDatei(protokoll);
+    EXPECT_EQ(std::count_if(aufrufe.begin(), aufrufe.end(),
+                            [&](const std::string& z) {
+                                return std::regex_search(
+                                    z, std::regex("fdatasync\\(.*" + blatt + ".* = 0"));
+                            }),
+              3)
+        << auszug;
+    const long letzterAbgleich = finde("fdatasync\\(.*" + blatt, true);
+    const long sperre = finde("flock\\([0-9]+<" + o + ">, LOCK_EX", false);
+    const long ersteUmbenennung = finde("rename.*" + blatt, false);
+    const long letzteUmbenennung = finde("rename.*" + blatt, true);
+    const long ordnerAbgleich = finde("fsync\\([0-9]+<" + o + ">\\) = 0", true);
+    ASSERT_GE(letzterAbgleich, 0) << auszug;
+    EXPECT_GT(sperre, letzterAbgleich) << auszug;
+    EXPECT_GT(ersteUmbenennung, sperre) << auszug;
+    EXPECT_GT(ordnerAbgleich, letzteUmbenennung) << auszug;
 }
 
 } // namespace
