@@ -118,7 +118,7 @@ TEST_P(Ordnerrechte, NurEinOrdnerDenKeinAndererAendernKannWirdBenutzt) {
 
     if (GetParam().Grund.empty()) {
         EXPECT_EQ(ergebnis.Status, 0);
-        EXPECT_EQ(ergebnis.Meldungen, Fertig);
+        EXPECT_EQ(ergebnis.Meldungen, "");
         PruefeDateien(ordner_, 2, 10, 6);
         return;
     }
@@ -214,7 +214,7 @@ TEST_F(Konsolenprogramm, WartetAufDieSperreEinesAnderenLaufs) {
     EXPECT_EQ(tempBeiFreigabe.size(), 3U) << "two sets and the whole list, waiting";
     EXPECT_FALSE(listeVorFreigabe);
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
-    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+    EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeDateien(ordner_, 2, 10, 6);
     EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
 }

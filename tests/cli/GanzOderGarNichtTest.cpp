@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       false},
         // A file system that cannot exchange two names (NFS, FUSE): the old
         // file moves aside first; the list goes in place all the same...
-        Eingriffsfall{"OhneTausch", {"-e", "inject=renameat2:error=EINVAL"}, 0, "Fertig", true},
+        Eingriffsfall{"OhneTausch", {"-e", "inject=renameat2:error=EINVAL"}, 0, "^$", true},
         // ... or, when a rename fails there, back as it was.
         Eingriffsfall{
             "OhneTauschZweiteUmbenennung",
