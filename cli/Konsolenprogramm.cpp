@@ -29,6 +29,8 @@ constexpr std::string_view Programmname = "tanlisten-cli";
 std::string Hilfetext(const Konsolenfenster::Eingaben& vorgaben) {
     std::string text =
         "Aufruf: tanlisten-cli [OPTION]…\n"
+        "  oder: tanlisten-cli check [--dir TEXT]\n"
+        "  oder: tanlisten-cli sheets [--dir TEXT]\n"
         "Zieht Sets zufälliger, paarweise verschiedener TANs und schreibt sie als\n"
         "Textdateien TANSet01.TAN, TANSet02.TAN, … und TAN_Alle.TAN, wie das Fenster\n"
         "von tanlisten. Jeder Wert wird gelesen wie ein im Fenster getipptes Feld und\n"
@@ -61,6 +63,11 @@ std::string Hilfetext(const Konsolenfenster::Eingaben& vorgaben) {
         "\n"
         "Auf stderr stehen Korrekturen und Fehler; der Status eines gelungenen Laufs\n"
         "und der Fortschritt nur, wenn stderr ein Terminal ist und -q fehlt.\n"
+        "\n"
+        "Befehle (je mit --help für mehr):\n"
+        "  check               die Liste in einem Ordner prüfen\n"
+        "  sheets              die Liste prüfen und je Set ein Blatt TANSetNN.html\n"
+        "                        zum Drucken schreiben\n"
         "\n"
         "Rückgabewert: 0, wenn jede Datei geschrieben wurde; 1, wenn eine Datei oder\n"
         "der Ordner nicht geschrieben werden konnte (jeder Pfad steht mit seinem\n"
@@ -151,6 +158,7 @@ int Konsolenprogramm(int argc, const char* const* argv) {
     zeile.Hauptaktion([&auftrag] { return Listenlauf(std::move(auftrag)); });
 
     // Subcommands: one Unterbefehl each, here.
+    // check and sheets read a list folder; --dir as for making a list.
     std::string pruefordner = vorgaben.Verzeichnis;
     CLI::App& pruefen =
         zeile.Unterbefehl("check", [&pruefordner] { return Pruefbefehl(pruefordner); });

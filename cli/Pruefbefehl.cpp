@@ -4,6 +4,7 @@
 #include "cli/Terminaltext.h"
 #include "generation/Listenpruefung.h"
 #include "generation/Listentexte.h"
+#include "system/Speicherabbild.h"
 
 #include <string>
 
@@ -19,6 +20,8 @@ std::string Zeile(std::string_view text) {
 } // namespace
 
 int Pruefbefehl(std::string_view verzeichnis) {
+    // The buffers the files are read through hold TANs: no core dump.
+    SchuetzeVorSpeicherabbild();
     const Listenbefund befund = PruefeListe(verzeichnis, false);
     std::string bericht;
     for (const std::string& fehler : befund.Fehler)

@@ -175,6 +175,7 @@ public:
     }
 
     bool Leer() const { return Gezeigt.empty(); }
+    std::uint64_t Anzahlen(Art art) const { return Anzahl[art]; }
 
     std::vector<std::string> Zeilen() && {
         static constexpr std::array<const char*, Arten> Namen = {
@@ -267,8 +268,11 @@ private:
 
         int set = 1;
         for (; set <= HoechsteSets; ++set) {
-            // TAN_Alle.TAN ends with the set before: the list ends there.
-            if (set > 1 && alleLeser.AmEnde())
+            // TAN_Alle.TAN ends with the set before, and the sets so far
+            // agree with it: the list ends there, a set file beyond is left
+            // over from an earlier run.
+            if (set > 1 && alleLeser.AmEnde() && Fehler.Anzahlen(Fehlersammlung::Abweichung) == 0 &&
+                Fehler.Anzahlen(Fehlersammlung::Setlaenge) == 0)
                 break;
             const std::string name = SetDateiname(set);
             Dateioeffnung datei = Ordner.OeffneDatei(name);
