@@ -6,7 +6,9 @@
 # the work grows with the number of TANs alone (one PBKDF2 per TAN; reading
 # the list and writing the file are a few seconds of it), so
 #   time(largest) ~ time(part) x 9,899,901 / (99 x part).
-# Also prints the cost of one iteration per core, from the part's user time.
+# Also prints the cost of one iteration per core, from the part's user time,
+# and the largest list's time on idle cores reckoned from it (on a machine
+# shared with other work the wall time mostly measures that work).
 # --full measures the largest list itself instead (about 25 min of two cores
 # at the default).
 #
@@ -25,7 +27,7 @@ while (($#)); do
         --iterations) iterationen=$2; shift 2 ;;
         --part) teil=$2; shift 2 ;;
         --full) ganz=1; shift ;;
-        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,/^# Usage/p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) build=$1; shift ;;
     esac
 done
@@ -62,10 +64,15 @@ if ((ganz)); then
     echo "largest list (99 x 99999, 9 digits):  ${wand} s measured"
 else
     read -r wand user < <(miss 99 "$teil" 9)
-    awk -v w="$wand" -v u="$user" -v n=$((99 * teil)) -v i="$iterationen" 'BEGIN {
+    awk -v w="$wand" -v u="$user" -v k="$kerne" -v n=$((99 * teil)) -v i="$iterationen" 'BEGIN {
         printf "part (99 x %d = %d TANs, 9 digits): %.2f s wall, %.2f s user\n", n / 99, n, w, u
         printf "one iteration per core:               %.3f us\n", u / n / i * 1e6
-        printf "largest list (99 x 99999, 9 digits):  %.0f s = %.1f min (extrapolated)\n",
+        printf "largest list (99 x 99999, 9 digits):  %.0f s = %.1f min (extrapolated from the wall time)\n",
             w * 9899901 / n, w * 9899901 / n / 60
+        # On a loaded machine the wall time says more of the load than of
+        # the program: the CPU time, spread over the cores, is the figure
+        # for a machine of its own.
+        printf "  on %d idle cores:                    %.0f s = %.1f min (from the CPU time)\n",
+            k, u * 9899901 / n / k, u * 9899901 / n / k / 60
     }'
 fi

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ struct Pbkdf2Fall {
     std::uint32_t Iterationen;
     std::string Erwartet; // hex, its length the bytes derived
 };
+
+void PrintTo(const Pbkdf2Fall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
 
 class Pbkdf2 : public ::testing::TestWithParam<Pbkdf2Fall> {};
 
@@ -87,6 +92,10 @@ struct HmacFall {
     std::vector<unsigned char> Nachricht;
     const char* Erwartet;
 };
+
+void PrintTo(const HmacFall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
 
 class HmacSha256 : public ::testing::TestWithParam<HmacFall> {};
 
