@@ -9,7 +9,7 @@
 # Also prints the cost of one iteration per core, from the part's user time,
 # and the largest list's time on idle cores reckoned from it (on a machine
 # shared with other work the wall time mostly measures that work).
-# --full measures the largest list itself instead (about 25 min of two cores
+# --full measures the largest list itself instead (about half an hour of two cores
 # at the default).
 #
 # Usage: bench/verifier-bench.sh [BUILD] [--dir FOLDER] [--iterations N] [--part TANS] [--full]
