@@ -11,7 +11,6 @@
 #include "generation/Laufzustand.h"
 #include "system/Abbruchschutz.h"
 #include "system/Speicherabbild.h"
-#include "system/Systemumgebung.h"
 
 #include <algorithm>
 #include <array>
@@ -130,7 +129,7 @@ int Listenlauf(Listenauftrag auftrag) {
     SchuetzeVorSpeicherabbild();
 
     Laufzustand zustand;
-    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, Systemumgebung());
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
     return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 
