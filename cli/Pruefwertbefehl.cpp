@@ -176,14 +176,12 @@ int Pruefwertbefehl(const Pruefwertaufruf& aufruf) {
     }
 
     const Ordnerangabe angabe = Systemdateisystem().Ordner(aufruf.Verzeichnis);
-    Schreibfehler ordnerFehler;
+    Fehlergrund ordnerGrund = angabe.Mangel();
     std::unique_ptr<Ausgabeordner> ordner;
-    if (angabe.Mangel())
-        ordnerFehler = {angabe.Name(), *angabe.Mangel()};
-    else
-        ordner = Systemdateisystem().OeffneAusgabeordner(angabe, ordnerFehler);
+    if (!ordnerGrund)
+        ordner = Systemdateisystem().OeffneAusgabeordner(angabe, ordnerGrund);
     if (!ordner) {
-        Melde(Sicher(ordnerFehler.Pfad) + ": " + Sicher(ordnerFehler.Grund));
+        Melde(Sicher(angabe.Name()) + ": " + Sicher(ordnerGrund.value_or(NichtsGeschrieben)));
         return AusgangSchreibfehler;
     }
 

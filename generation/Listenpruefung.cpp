@@ -449,7 +449,7 @@ Listenbefund PruefeListe(std::string_view verzeichnis, bool mitTANs) {
     if (angabe.Mangel())
         fehler.Grund = *angabe.Mangel();
     else
-        ordner = OeffneListenordner(angabe, fehler);
+        ordner = Systemdateisystem().OeffneListenordner(angabe, fehler);
     if (!ordner) {
         Listenbefund befund;
         befund.Fehler.push_back(Verbinde(fehler.Pfad, ": ", fehler.Grund));

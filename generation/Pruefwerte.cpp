@@ -1,6 +1,7 @@
 #include "generation/Pruefwerte.h"
 
 #include "generation/Geheimspeicher.h"
+#include "generation/Meldungstexte.h"
 #include "generation/TANDateien.h"
 
 #include <algorithm>
@@ -260,10 +261,10 @@ std::vector<Schreibfehler> SchreibePruefwerte(Ausgabeordner& ordner, const Pruef
                                               const Pruefwertfortschritt& fortschritt) {
     const std::string zielname(PruefwerteDateiname);
     std::vector<Schreibfehler> fehler;
-    std::string grund;
+    Fehlergrund grund;
     const std::unique_ptr<Tempdatei> datei = ordner.NeueTempdatei(zielname, grund);
     if (!datei) {
-        fehler.push_back({ordner.Pfad() + zielname, std::move(grund)});
+        fehler.push_back({ordner.Pfad() + zielname, grund.value_or(NichtsGeschrieben)});
         return fehler;
     }
     const Neudateien neu{{datei->Name(), zielname}};

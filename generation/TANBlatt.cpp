@@ -1,6 +1,7 @@
 #include "generation/TANBlatt.h"
 
 #include "generation/Listentexte.h"
+#include "generation/Meldungstexte.h"
 #include "generation/TANDateien.h"
 
 #include <algorithm>
@@ -148,19 +149,19 @@ std::vector<Schreibfehler> SchreibeTANBlaetter(const Listenbefund& befund,
     const Ordnerangabe angabe = system.Ordner(verzeichnis);
     if (angabe.Mangel())
         return {{angabe.Name(), *angabe.Mangel()}};
-    Schreibfehler ordnerFehler;
-    const std::unique_ptr<Ausgabeordner> ordner = system.OeffneAusgabeordner(angabe, ordnerFehler);
+    Fehlergrund ordnerGrund;
+    const std::unique_ptr<Ausgabeordner> ordner = system.OeffneAusgabeordner(angabe, ordnerGrund);
     if (!ordner)
-        return {std::move(ordnerFehler)};
+        return {{angabe.Name(), ordnerGrund.value_or(NichtsGeschrieben)}};
     const std::string datum = Datumstext(befund.Erstellt);
     Neudateien neu;
     for (int set = 1; set <= befund.Angaben.Sets && fehler.empty(); ++set) {
         const std::string zielname = BlattDateiname(set);
         const Geheimtext html = TANBlatt(set, befund.Set(set), befund.Angaben.Stellen, datum);
-        std::string grund;
+        Fehlergrund grund;
         const std::unique_ptr<Tempdatei> datei = ordner->NeueTempdatei(zielname, grund);
         if (!datei) {
-            fehler.push_back({ordner->Pfad() + zielname, std::move(grund)});
+            fehler.push_back({ordner->Pfad() + zielname, grund.value_or(NichtsGeschrieben)});
             break;
         }
         neu.emplace_back(datei->Name(), zielname);

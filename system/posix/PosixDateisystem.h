@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/Listenordner.h"
+
 #include "generation/Dateisystem.h"
 
 #include <sys/stat.h>
@@ -11,6 +13,10 @@ namespace tanlisten {
 class PosixDateisystem final : public Dateisystem {
 public:
     std::string Systempfad(std::string_view ausgabepfad) const override;
+    std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
+                                                     Schreibfehler& fehler) override {
+        return tanlisten::OeffneListenordner(ordner, fehler);
+    }
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                        Fehlergrund& grund) override;
 };
