@@ -7,7 +7,7 @@ DEPS  := base window cli
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 export SOURCE_DATE_EPOCH
 
-.PHONY: all deps configure build test run bench bench-cli bench-window screenshots package package-check windows-test windows-package windows-package-check reproducible-check screenshots-windows bench-windows fuzz clean
+.PHONY: all deps configure build test run bench bench-cli bench-check bench-verifier bench-window screenshots package package-check windows-test windows-package windows-package-check reproducible-check screenshots-windows bench-windows fuzz clean
 
 all: build
 
@@ -44,6 +44,15 @@ screenshots: build
 # tanlisten-cli on the largest run beside dd bs=1M (wall time, peak memory).
 bench-cli: build
 	bench/cli-bench.sh $(BUILD)
+
+# tanlisten-cli check on the largest list beside making it (wall time, peak memory).
+bench-check: build
+	bench/check-bench.sh $(BUILD)
+
+# tanlisten-cli verifier: a small list and the largest (extrapolated from
+# 99 x 500 TANs; bench/verifier-bench.sh --full measures it whole).
+bench-verifier: build
+	bench/verifier-bench.sh $(BUILD)
 
 # The .deb and .tar.gz, in $(BUILD), and their SHA256SUMS beside them.
 package: build

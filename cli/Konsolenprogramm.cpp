@@ -3,6 +3,9 @@
 #include "cli/Befehlszeile.h"
 #include "cli/Konsolenausgabe.h"
 #include "cli/Konsolenfenster.h"
+#include "cli/Listenbefehle.h"
+#include "cli/Pruefwertbefehl.h"
+#include "cli/Terminaltext.h"
 #include "fensterplan/Fensterplan.h"
 #include "generation/Generierungslauf.h"
 #include "generation/Laufzustand.h"
@@ -24,6 +27,8 @@ constexpr std::string_view Programmname = "tanlisten-cli";
 std::string Hilfetext(const Konsolenfenster::Eingaben& vorgaben) {
     std::string text =
         "Aufruf: tanlisten-cli [OPTION]…\n"
+        "  oder: tanlisten-cli check [--dir TEXT]\n"
+        "  oder: tanlisten-cli sheets [--dir TEXT]\n"
         "Zieht Sets zufälliger, paarweise verschiedener TANs und schreibt sie als\n"
         "Textdateien TANSet01.TAN, TANSet02.TAN, … und TAN_Alle.TAN, wie das Fenster\n"
         "von tanlisten. Jeder Wert wird gelesen wie ein im Fenster getipptes Feld und\n"
@@ -56,6 +61,11 @@ std::string Hilfetext(const Konsolenfenster::Eingaben& vorgaben) {
         "\n"
         "Auf stderr stehen Korrekturen und Fehler; der Status eines gelungenen Laufs\n"
         "und der Fortschritt nur, wenn stderr ein Terminal ist und -q fehlt.\n"
+        "\n"
+        "Befehle (je mit --help für mehr):\n"
+        "  check               die Liste in einem Ordner prüfen\n"
+        "  sheets              die Liste prüfen und je Set ein Blatt TANSetNN.html\n"
+        "                        zum Drucken schreiben\n"
         "\n"
         "Rückgabewert: 0, wenn jede Datei geschrieben wurde; 1, wenn eine Datei oder\n"
         "der Ordner nicht geschrieben werden konnte (jeder Pfad steht mit seinem\n"
@@ -146,6 +156,20 @@ int Konsolenprogramm(int argc, const char* const* argv) {
     zeile.Hauptaktion([&auftrag] { return Listenlauf(std::move(auftrag)); });
 
     // Subcommands: one Unterbefehl each, here.
+    // check and sheets read a list folder; --dir as for making a list.
+    std::string pruefordner = vorgaben.Verzeichnis;
+    CLI::App& pruefen =
+        zeile.Unterbefehl("check", [&pruefordner] { return Pruefbefehl(pruefordner); });
+    Ausgabeoption(pruefen, "-h,--help", [&vorgaben] { return Pruefhilfe(vorgaben.Verzeichnis); });
+    Wertoption(pruefen, "--dir", pruefordner);
+    std::string blattordner = vorgaben.Verzeichnis;
+    CLI::App& blaetter =
+        zeile.Unterbefehl("sheets", [&blattordner] { return Blattbefehl(blattordner); });
+    Ausgabeoption(blaetter, "-h,--help", [&vorgaben] { return Blatthilfe(vorgaben.Verzeichnis); });
+    Wertoption(blaetter, "--dir", blattordner);
+    Pruefwertaufruf pruefwerte;
+    pruefwerte.Verzeichnis = vorgaben.Verzeichnis;
+    RichtePruefwertbefehlEin(zeile, pruefwerte);
 
     return zeile.FuehreAus(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 }

@@ -3,6 +3,7 @@
 #include "generation/Ausgabeordner.h"
 #include "generation/Fehlergrund.h"
 #include "generation/Ordnerangabe.h"
+#include "generation/Schreibfehler.h"
 #include "generation/Systemdienste.h"
 
 #include <memory>
@@ -13,6 +14,8 @@ namespace tanlisten {
 
 // Where a run's files go. The system's own is Systemdateisystem(); tests put
 // one in between that fails on purpose.
+class Listenordner;
+
 class Dateisystem {
 public:
     virtual ~Dateisystem() = default;
@@ -32,6 +35,14 @@ public:
     // failure: nullptr and the reason in grund.
     virtual std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                                Fehlergrund& grund) = 0;
+
+    // Opens an existing folder (one without Mangel) to read a list from it,
+    // by the rules a list is made by, creating nothing. On failure: nullptr
+    // and the folder with the reason in fehler. The system's file systems
+    // take the system's OeffneListenordner; one that cannot read lists
+    // (a test's) says so.
+    virtual std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
+                                                             Schreibfehler& fehler);
 };
 
 // The file system of the running system, for the run that is handed none;

@@ -82,4 +82,18 @@ inline constexpr const char* RechtErweiterteAttribute = "seine erweiterten Attri
 inline constexpr const char* RechtZugriffsliste = "seine Zugriffsliste ändern";
 inline constexpr const char* RechtBesitz = "ihn in Besitz nehmen";
 
+// The verifier file (tanlisten-cli verifier) and its key file (--pepper).
+// A file in the key's place that is a folder, device or pipe: the
+// KeineGewoehnlicheDatei of the list check.
+// "Datei zu groß für einen Schlüssel (höchstens 65536 Bytes)".
+inline constexpr const char* SchluesselZuGross = "Datei zu groß für einen Schlüssel (höchstens ";
+// "der Schlüssel hat 12 Bytes, …".
+inline constexpr const char* PfefferZuKurzAnfang = "der Schlüssel hat ";
+inline constexpr const char* PfefferZuKurzEnde =
+    " Bytes, verlangt sind mindestens 32 (etwa: head -c 32 /dev/urandom > schluessel); "
+    "es wurde keine Datei geschrieben";
+// After the faults of a list that failed its check.
+inline constexpr const char* PruefwerteNichtGeschrieben =
+    "die Liste ist nicht ganz; TAN_Pruefwerte.csv wurde nicht geschrieben";
+
 } // namespace tanlisten

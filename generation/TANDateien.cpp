@@ -82,9 +82,6 @@ void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* zie
     }
 }
 
-// Temporary name and target of every file written so far.
-using Neudateien = std::vector<std::pair<std::string, std::string>>;
-
 // Writes the TANs into a new temporary file of the folder, one line each:
 // the digits, CR, LF; starts its way to the disk and closes it. Remembers the file in "neu" as soon
 // as it exists, so that it is removed whatever happens next.
@@ -212,6 +209,20 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
     else
         EntferneAlle(*ordner, neu);
     return fehler;
+}
+
+void SetzeDateienEin(Ausgabeordner& ordner, const Neudateien& neu,
+                     std::vector<Schreibfehler>& fehler) {
+    if (fehler.empty()) {
+        for (const auto& [tempname, zielname] : neu) {
+            if (Fehlergrund grund = ordner.SynchronisiereDatei(tempname))
+                fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
+        }
+    }
+    if (fehler.empty())
+        ErsetzeAlle(ordner, neu, fehler);
+    else
+        EntferneAlle(ordner, neu);
 }
 
 } // namespace tanlisten

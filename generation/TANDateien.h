@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tanlisten {
@@ -24,5 +25,17 @@ inline constexpr std::string_view AlleDateiname = "TAN_Alle.TAN";
 // path with the system's reason; empty when the list is in place.
 std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
                                               std::string_view verzeichnis, Dateisystem& system);
+
+// Files of the folder written under temporary names (closed, on their way
+// to the disk), each with its target: temporary name, target name.
+using Neudateien = std::vector<std::pair<std::string, std::string>>;
+
+// Puts the files in place the way the list's files are: waits until each
+// is on the disk, then replaces all targets under the folder's lock, all of
+// them or none, and syncs the folder. With faults already in fehler, or
+// when one step fails, every temporary file is removed and nothing stays
+// replaced. Adds each failure to fehler.
+void SetzeDateienEin(Ausgabeordner& ordner, const Neudateien& neu,
+                     std::vector<Schreibfehler>& fehler);
 
 } // namespace tanlisten

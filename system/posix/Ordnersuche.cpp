@@ -22,8 +22,9 @@ namespace {
 // The walk behind FindeOrdner.
 class Ordnersuche {
 public:
-    // pfad: the folder without its closing separators.
-    explicit Ordnersuche(const std::string& pfad);
+    // pfad: the folder without its closing separators; anlegen: create a
+    // missing last level.
+    Ordnersuche(const std::string& pfad, bool anlegen);
 
     // On success Ordner is the folder (an O_PATH descriptor); otherwise
     // Grund says why.
@@ -47,7 +48,7 @@ private:
     static bool IstLeer(int ordner);
 };
 
-Ordnersuche::Ordnersuche(const std::string& pfad) {
+Ordnersuche::Ordnersuche(const std::string& pfad, bool anlegen) {
     Deskriptor hier = Beginn(pfad);
     std::deque<Glied> rest = Glieder(pfad, true);
     int links = 0;
@@ -57,7 +58,7 @@ Ordnersuche::Ordnersuche(const std::string& pfad) {
         if (glied.Name == ".")
             continue;
         const bool letztes = glied.Eigen && rest.empty();
-        if (letztes && glied.Name != ".." && !LegeAn(hier, glied.Name))
+        if (anlegen && letztes && glied.Name != ".." && !LegeAn(hier, glied.Name))
             return;
         Deskriptor naechstes(
             ::openat(hier.Get(), glied.Name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -174,8 +175,8 @@ bool Ordnersuche::IstLeer(int ordner) {
 
 } // namespace
 
-Fehlergrund FindeOrdner(const std::string& pfad, Fundort& fund) {
-    Ordnersuche suche(pfad);
+Fehlergrund FindeOrdner(const std::string& pfad, Fundort& fund, bool anlegen) {
+    Ordnersuche suche(pfad, anlegen);
     if (!suche.Ordner.Offen())
         return std::move(suche.Grund);
     fund = {std::move(suche.Ordner), suche.Angelegt, std::move(suche.Eltern)};

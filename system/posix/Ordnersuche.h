@@ -22,8 +22,9 @@ struct Fundort {
 // when the user or root owns it (a link planted by another user cannot send
 // the run into a folder of the user's choosing), and the last level of the
 // path is created when missing and then opened without following a link.
-// pfad: the folder without its closing separators. The reason when the
-// folder cannot be found, created or trusted.
-Fehlergrund FindeOrdner(const std::string& pfad, Fundort& fund);
+// pfad: the folder without its closing separators. Without anlegen a
+// missing last level is not created but a failure like any other. The
+// reason when the folder cannot be found, created or trusted.
+Fehlergrund FindeOrdner(const std::string& pfad, Fundort& fund, bool anlegen = true);
 
 } // namespace tanlisten

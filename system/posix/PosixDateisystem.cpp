@@ -16,11 +16,7 @@
 
 namespace tanlisten {
 
-namespace {
-
-// Why a folder must not take the run's files, if it must not: one that
-// another user could change (the rule ssh applies to key folders).
-Fehlergrund Unsicher(const struct stat& info) {
+Fehlergrund UnsichererOrdner(const struct stat& info) {
     if (info.st_uid != ::geteuid() && info.st_uid != 0)
         return FremderOrdner + std::to_string(info.st_uid) + ")";
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0) {
@@ -30,6 +26,8 @@ Fehlergrund Unsicher(const struct stat& info) {
     }
     return std::nullopt;
 }
+
+namespace {
 
 // Puts a folder's entries on the disk; d may be opened with O_PATH.
 Fehlergrund SynchronisiereOrdner(int d) {
@@ -55,7 +53,7 @@ std::unique_ptr<Ausgabeordner> PosixDateisystem::OeffneAusgabeordner(const Ordne
     if (!offen.Offen() || ::fstat(offen.Get(), &info) != 0)
         grund = LetzterGrund();
     else
-        grund = Unsicher(info);
+        grund = UnsichererOrdner(info);
     // A new folder's own entry goes to the disk before any file in it.
     if (!grund && suche.Angelegt)
         grund = SynchronisiereOrdner(suche.Eltern.Get());

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "generation/Listenordner.h"
+
 #include "generation/Dateisystem.h"
+
+#include <sys/stat.h>
 
 namespace tanlisten {
 
@@ -9,8 +13,16 @@ namespace tanlisten {
 class PosixDateisystem final : public Dateisystem {
 public:
     std::string Systempfad(std::string_view ausgabepfad) const override;
+    std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
+                                                     Schreibfehler& fehler) override {
+        return tanlisten::OeffneListenordner(ordner, fehler);
+    }
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                        Fehlergrund& grund) override;
 };
+
+// Why a folder must not hold a list, if it must not: one that another user
+// could change (the rule ssh applies to key folders).
+Fehlergrund UnsichererOrdner(const struct stat& info);
 
 } // namespace tanlisten

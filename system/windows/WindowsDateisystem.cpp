@@ -17,8 +17,6 @@
 
 namespace tanlisten {
 
-namespace {
-
 // The folder as the system names the one the handle holds ("\\?\C:\..."),
 // with a closing backslash.
 bool Ordnerbasis(HANDLE ordner, std::wstring& basis) {
@@ -55,8 +53,6 @@ Fehlergrund PruefeOrdner(HANDLE ordner) {
     const Lokalspeicher<> griff(beschreibung);
     return PruefeOrdnerrechte(beschreibung, BenutzerSid(token));
 }
-
-} // namespace
 
 std::string WindowsDateisystem::Systempfad(std::string_view ausgabepfad) const {
     return tanlisten::Systempfad(ausgabepfad);

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "generation/Listenordner.h"
+
 #include "generation/Dateisystem.h"
+
+#include <string>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 
 namespace tanlisten {
 
@@ -10,8 +17,19 @@ namespace tanlisten {
 class WindowsDateisystem final : public Dateisystem {
 public:
     std::string Systempfad(std::string_view ausgabepfad) const override;
+    std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
+                                                     Schreibfehler& fehler) override {
+        return tanlisten::OeffneListenordner(ordner, fehler);
+    }
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                        Fehlergrund& grund) override;
 };
+
+// The folder as the system names the one the handle holds ("\\?\C:\..."),
+// with a closing backslash; false when the system cannot tell.
+bool Ordnerbasis(HANDLE ordner, std::wstring& basis);
+
+// Why the folder held by the handle is not safe for a list, if it is not.
+Fehlergrund PruefeOrdner(HANDLE ordner);
 
 } // namespace tanlisten

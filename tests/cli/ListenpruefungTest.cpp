@@ -1,0 +1,447 @@
+// tanlisten-cli check and sheets on lists made by tanlisten-cli: a whole
+// list, and the same list with one fault planted by hand.
+#include "generation/Listenpruefung.h"
+#include "tests/cli/Konsolentest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tanlisten {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::ContainsRegex;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::SizeIs;
+
+// A list file as its lines, each without CR LF.
+std::vector<std::string> Listenzeilen(const fs::path& pfad) {
+    std::vector<std::string> zeilen;
+    const std::string inhalt = LiesDatei(pfad);
+    for (std::size_t anfang = 0; anfang < inhalt.size();) {
+        const std::size_t ende = inhalt.find("\r\n", anfang);
+        zeilen.push_back(inhalt.substr(anfang, ende - anfang));
+        anfang = ende == std::string::npos ? inhalt.size() : ende + 2;
+    }
+    return zeilen;
+}
+
+void SchreibeListenzeilen(const fs::path& pfad, const std::vector<std::string>& zeilen) {
+    std::string inhalt;
+    for (const std::string& zeile : zeilen)
+        inhalt += zeile + "\r\n";
+    std::ofstream(pfad, std::ios::binary | std::ios::trunc) << inhalt;
+}
+
+// Replaces line nr (from 1) of a file by text (CR LF added).
+void SetzeZeile(const fs::path& pfad, std::size_t nr, const std::string& text) {
+    std::vector<std::string> zeilen = Listenzeilen(pfad);
+    zeilen.at(nr - 1) = text;
+    SchreibeListenzeilen(pfad, zeilen);
+}
+
+// The same TAN replaced in a set file and in TAN_Alle.TAN, where it stands
+// in the list of 3 sets of 100: so that only the planted fault is wrong.
+void SetzeTAN(const fs::path& ordner, int set, std::size_t nr, const std::string& text) {
+    SetzeZeile(ordner / SetDatei(set), nr, text);
+    SetzeZeile(ordner / "TAN_Alle.TAN", static_cast<std::size_t>(set - 1) * 100 + nr, text);
+}
+
+// Takes the CR from the end of line nr.
+void EntferneCR(const fs::path& pfad, std::size_t nr) {
+    std::string inhalt = LiesDatei(pfad);
+    std::size_t ende = 0;
+    for (std::size_t i = 0; i < nr; ++i)
+        ende = inhalt.find("\r\n", i == 0 ? 0 : ende + 2);
+    inhalt.erase(ende, 1);
+    std::ofstream(pfad, std::ios::binary | std::ios::trunc) << inhalt;
+}
+
+// Each entry of a folder with its size and time of change, without reading
+// it (a planted file may be 10 GB).
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>>
+Ordnerstand(const fs::path& ordner) {
+    std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> stand;
+    for (const fs::directory_entry& eintrag : fs::directory_iterator(ordner))
+        stand[eintrag.path().filename().string()] = {
+            eintrag.is_regular_file() ? eintrag.file_size() : 0,
+            eintrag.symlink_status().type() == fs::file_type::symlink ? fs::file_time_type{}
+                                                                      : eintrag.last_write_time()};
+    return stand;
+}
+
+class Listenpruefung : public Konsolenprogramm {
+protected:
+    void SetUp() override {
+        Konsolenprogramm::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_EQ(Mache(3, 100, 6), 0);
+    }
+
+    int Mache(int sets, int tans, int stellen) const {
+        return Starte({"--sets", std::to_string(sets), "--tans", std::to_string(tans), "--digits",
+                       std::to_string(stellen), "--dir", ordner_.string()})
+            .Status;
+    }
+
+    Programmergebnis Pruefe() const { return Starte({"check", "--dir", ordner_.string()}); }
+
+    // A line of the report naming a file of the list folder: "<folder>/<rest>".
+    std::string Zeile(const std::string& rest) const { return (ordner_ / rest).string(); }
+};
+
+TEST_F(Listenpruefung, EineGanzeListeErgibtEineZeileMitSetsTANsUndStellen) {
+    const auto vorher = Ordnerstand(ordner_);
+
+    const Programmergebnis ergebnis = Pruefe();
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Ausgabe << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Ausgabe, "Liste in Ordnung: 3 Sets zu je 100 TANs mit 6 Stellen\n");
+    EXPECT_EQ(ergebnis.Meldungen, "");
+    EXPECT_TRUE(Ordnerstand(ordner_) == vorher) << "check changed the folder";
+}
+
+TEST_F(Listenpruefung, JedeGroesseDieEinLaufMachtGiltAlsGanz) {
+    for (const auto& [sets, tans, stellen] :
+         {std::tuple{1, 1, 2}, {1, 9, 2}, {99, 9, 4}, {7, 1234, 5}, {2, 5000, 9}}) {
+        SCOPED_TRACE(std::to_string(sets) + " x " + std::to_string(tans) + ", " +
+                     std::to_string(stellen) + " digits");
+        fs::remove_all(ordner_);
+        ASSERT_EQ(Mache(sets, tans, stellen), 0);
+        const Programmergebnis ergebnis = Pruefe();
+        EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Ausgabe;
+        EXPECT_EQ(ergebnis.Ausgabe, "Liste in Ordnung: " + std::to_string(sets) + " Sets zu je " +
+                                        std::to_string(tans) + " TANs mit " +
+                                        std::to_string(stellen) + " Stellen\n");
+    }
+}
+
+TEST_F(Listenpruefung, NenntSetsEinesFrueherenGroesserenLaufsUndGibtDennoch0) {
+    fs::remove_all(ordner_);
+    ASSERT_EQ(Mache(5, 40, 6), 0);
+    ASSERT_EQ(Mache(3, 40, 6), 0);
+
+    const Programmergebnis ergebnis = Pruefe();
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Ausgabe;
+    EXPECT_THAT(
+        Zeilen(ergebnis.Ausgabe),
+        ElementsAreArray({Zeile("TANSet04.TAN") +
+                              ": gehört nicht zur Liste (übrig von einem früheren, größeren Lauf)",
+                          Zeile("TANSet05.TAN") +
+                              ": gehört nicht zur Liste (übrig von einem früheren, größeren Lauf)",
+                          std::string("Liste in Ordnung: 3 Sets zu je 40 TANs mit 6 Stellen")}));
+}
+
+// --- One fault planted in the list of 3 sets of 100 six-digit TANs. ---
+
+struct Fehlerfall {
+    std::string Name;
+    std::function<void(const fs::path& ordner)> Pflanze;
+    // The line of the report that names it, after "<folder>/".
+    std::string Meldung;
+};
+
+void PrintTo(const Fehlerfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class GepflanzterFehler : public Listenpruefung,
+                          public ::testing::WithParamInterface<Fehlerfall> {};
+
+TEST_P(GepflanzterFehler, WirdMitDateiUndZeileGemeldetUndGibt1) {
+    GetParam().Pflanze(ordner_);
+    const auto vorher = Ordnerstand(ordner_);
+
+    const Programmergebnis ergebnis = Pruefe();
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_THAT(Zeilen(ergebnis.Ausgabe), Contains(Zeile(GetParam().Meldung))) << ergebnis.Ausgabe;
+    EXPECT_THAT(ergebnis.Ausgabe, Not(HasSubstr("Liste in Ordnung")));
+    // A few lines, not one per byte of a bad file.
+    EXPECT_THAT(Zeilen(ergebnis.Ausgabe), SizeIs(::testing::Le(30u)));
+    EXPECT_TRUE(Ordnerstand(ordner_) == vorher) << "check changed the folder";
+
+    // No sheets for a list that fails the check.
+    const Programmergebnis blaetter = Starte({"sheets", "--dir", ordner_.string()});
+    EXPECT_EQ(blaetter.Status, 1);
+    EXPECT_THAT(blaetter.Meldungen, HasSubstr(Zeile(GetParam().Meldung)));
+    EXPECT_TRUE(Ordnerstand(ordner_) == vorher) << "sheets of a broken list were written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, GepflanzterFehler,
+    ::testing::Values(
+        Fehlerfall{
+            "EineTANDoppelt",
+            [](const fs::path& o) { SetzeTAN(o, 2, 7, Listenzeilen(o / SetDatei(1)).at(2)); },
+            "TANSet02.TAN:7: diese TAN steht schon weiter vorn in der Liste"},
+        Fehlerfall{
+            "EineTANDoppeltImSelbenSet",
+            [](const fs::path& o) { SetzeTAN(o, 3, 100, Listenzeilen(o / SetDatei(3)).at(0)); },
+            "TANSet03.TAN:100: diese TAN steht schon weiter vorn in der Liste"},
+        Fehlerfall{"WertUeberDemBereich", [](const fs::path& o) { SetzeTAN(o, 3, 5, "999999"); },
+                   "TANSet03.TAN:5: außerhalb von 100000 bis 999998"},
+        Fehlerfall{"FuehrendeNull", [](const fs::path& o) { SetzeTAN(o, 1, 3, "012345"); },
+                   "TANSet01.TAN:3: außerhalb von 100000 bis 999998"},
+        Fehlerfall{"EineZifferZuWenig",
+                   [](const fs::path& o) {
+                       SetzeTAN(o, 2, 50, Listenzeilen(o / SetDatei(2)).at(49).substr(1));
+                   },
+                   "TANSet02.TAN:50: 5 Stellen statt 6"},
+        Fehlerfall{"EineZifferZuVielInAlle",
+                   [](const fs::path& o) {
+                       SetzeZeile(o / "TAN_Alle.TAN", 42,
+                                  Listenzeilen(o / "TAN_Alle.TAN").at(41) + "1");
+                   },
+                   "TAN_Alle.TAN:42: 7 Stellen statt 6"},
+        Fehlerfall{"LFOhneCRImSet", [](const fs::path& o) { EntferneCR(o / SetDatei(2), 10); },
+                   "TANSet02.TAN:10: Zeilenende LF ohne CR davor"},
+        Fehlerfall{"LFOhneCRInAlle", [](const fs::path& o) { EntferneCR(o / "TAN_Alle.TAN", 250); },
+                   "TAN_Alle.TAN:250: Zeilenende LF ohne CR davor"},
+        Fehlerfall{"LetzteZeileOhneZeilenende",
+                   [](const fs::path& o) {
+                       std::string inhalt = LiesDatei(o / SetDatei(3));
+                       inhalt.resize(inhalt.size() - 2);
+                       std::ofstream(o / SetDatei(3), std::ios::binary | std::ios::trunc) << inhalt;
+                   },
+                   "TANSet03.TAN:100: die letzte Zeile endet nicht mit CR LF"},
+        Fehlerfall{
+            "LeerzeichenInDerZeile",
+            [](const fs::path& o) { SetzeTAN(o, 1, 8, Listenzeilen(o / SetDatei(1)).at(7) + " "); },
+            "TANSet01.TAN:8: ein Zeichen, das keine Ziffer ist"},
+        Fehlerfall{"AlleNichtDieSetsInDerReihenfolge",
+                   [](const fs::path& o) {
+                       std::ofstream(o / "TAN_Alle.TAN", std::ios::binary | std::ios::trunc)
+                           << LiesDatei(o / SetDatei(2)) << LiesDatei(o / SetDatei(1))
+                           << LiesDatei(o / SetDatei(3));
+                   },
+                   "TAN_Alle.TAN:1: weicht ab von TANSet01.TAN:1"},
+        Fehlerfall{"AlleOhneDieLetzteZeile",
+                   [](const fs::path& o) {
+                       std::vector<std::string> alle = Listenzeilen(o / "TAN_Alle.TAN");
+                       alle.pop_back();
+                       SchreibeListenzeilen(o / "TAN_Alle.TAN", alle);
+                   },
+                   "TAN_Alle.TAN: endet vor Zeile 100 von TANSet03.TAN"},
+        Fehlerfall{"AlleMitEinerZeileZuviel",
+                   [](const fs::path& o) {
+                       std::vector<std::string> alle = Listenzeilen(o / "TAN_Alle.TAN");
+                       alle.push_back("123456");
+                       SchreibeListenzeilen(o / "TAN_Alle.TAN", alle);
+                   },
+                   "TAN_Alle.TAN:301: mehr Zeilen als die Sets zusammen, das letzte ist "
+                   "TANSet03.TAN"},
+        Fehlerfall{"SetsUngleicherLaenge",
+                   [](const fs::path& o) {
+                       std::vector<std::string> set = Listenzeilen(o / SetDatei(2));
+                       std::vector<std::string> alle = Listenzeilen(o / "TAN_Alle.TAN");
+                       set.pop_back();
+                       alle.erase(alle.begin() + 199);
+                       SchreibeListenzeilen(o / SetDatei(2), set);
+                       SchreibeListenzeilen(o / "TAN_Alle.TAN", alle);
+                   },
+                   "TANSet02.TAN: 99 TANs, TANSet01.TAN hat 100"},
+        Fehlerfall{"ErstesSetFehlt", [](const fs::path& o) { fs::remove(o / SetDatei(1)); },
+                   "TANSet01.TAN: fehlt"},
+        Fehlerfall{"KeineListeImOrdner", [](const fs::path& o) { fs::remove(o / "TAN_Alle.TAN"); },
+                   "TAN_Alle.TAN: fehlt: in diesem Ordner liegt keine TAN-Liste"},
+        Fehlerfall{"SetAlsLink",
+                   [](const fs::path& o) {
+                       fs::rename(o / SetDatei(2), o / "echt");
+                       fs::create_symlink("echt", o / SetDatei(2));
+                   },
+                   "TANSet02.TAN: ein symbolischer Link, dem nicht gefolgt wird"},
+        Fehlerfall{"SetAlsFIFO",
+                   [](const fs::path& o) {
+                       fs::remove(o / SetDatei(1));
+                       ASSERT_EQ(::mkfifo((o / SetDatei(1)).c_str(), 0600), 0);
+                   },
+                   "TANSet01.TAN: keine gewöhnliche Datei"},
+        Fehlerfall{"SetAlsOrdner",
+                   [](const fs::path& o) {
+                       fs::remove(o / SetDatei(1));
+                       fs::create_directory(o / SetDatei(1));
+                   },
+                   "TANSet01.TAN: keine gewöhnliche Datei"},
+        Fehlerfall{"BinaereDatei",
+                   [](const fs::path& o) {
+                       std::mt19937 zufall(21);
+                       std::string bytes(64 * 1024, '\0');
+                       for (char& b : bytes)
+                           b = static_cast<char>(zufall());
+                       std::ofstream(o / SetDatei(2), std::ios::binary | std::ios::trunc) << bytes;
+                   },
+                   "TANSet02.TAN:1: ein Zeichen, das keine Ziffer ist"},
+        // 10 GB without a byte on the disk: read no further than a list can be.
+        Fehlerfall{"RiesigeDatei",
+                   [](const fs::path& o) { fs::resize_file(o / SetDatei(3), 10'000'000'000); },
+                   "TANSet03.TAN: größer als jede Datei einer Liste (mehr als 1099989 Bytes)"}),
+    [](const ::testing::TestParamInfo<Fehlerfall>& info) { return info.param.Name; });
+
+TEST_F(Listenpruefung, ZeigtJeArtDieErstenDreiFehlerUndZaehltDenRest) {
+    // Last first: EntferneCR counts the CR LFs before the line.
+    for (const std::size_t nr : {100, 99, 88, 70, 51, 50, 21, 20, 9, 3})
+        EntferneCR(ordner_ / SetDatei(1), nr);
+
+    const Programmergebnis ergebnis = Pruefe();
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_THAT(Zeilen(ergebnis.Ausgabe),
+                ElementsAreArray({Zeile("TANSet01.TAN:3: Zeilenende LF ohne CR davor"),
+                                  Zeile("TANSet01.TAN:9: Zeilenende LF ohne CR davor"),
+                                  Zeile("TANSet01.TAN:20: Zeilenende LF ohne CR davor"),
+                                  std::string("… und 7 weitere Zeilen mit LF ohne CR")}));
+}
+
+TEST_F(Listenpruefung, EinOrdnerOhneListeOderKeinOrdnerGibtEinenGrundUnd1) {
+    const fs::path fehlt = wurzel_ / "fehlt";
+    const Programmergebnis ohne = Starte({"check", "--dir", fehlt.string()});
+    EXPECT_EQ(ohne.Status, 1);
+    EXPECT_THAT(ohne.Ausgabe, ContainsRegex("^" + fehlt.string() + ": .+\n$"));
+    EXPECT_FALSE(fs::exists(fehlt)) << "check created the folder";
+
+    const Programmergebnis datei = Starte({"check", "--dir", (ordner_ / "TAN_Alle.TAN").string()});
+    EXPECT_EQ(datei.Status, 1);
+    EXPECT_THAT(datei.Ausgabe,
+                ContainsRegex("^" + (ordner_ / "TAN_Alle.TAN").string() + ": .+\n$"));
+}
+
+TEST_F(Listenpruefung, AufruffehlerGeben2) {
+    for (const std::vector<std::string>& argumente :
+         {std::vector<std::string>{"check", "--gibtsnicht"},
+          {"check", "--dir"},
+          {"check", "--dir", ordner_.string(), "zusatz"},
+          {"sheets", "-x"}}) {
+        const Programmergebnis ergebnis = Starte(argumente);
+        EXPECT_EQ(ergebnis.Status, 2) << argumente.back();
+        EXPECT_THAT(ergebnis.Meldungen,
+                    HasSubstr("Mehr Informationen mit »tanlisten-cli --help«."));
+    }
+}
+
+// What the verifier file is made from: the TANs of each set, handed back
+// only for a whole list.
+TEST_F(Listenpruefung, GibtDieTANsJeSetNurEinerGanzenListeZurueck) {
+    const Listenbefund befund = PruefeListe(ordner_.string(), true);
+
+    ASSERT_TRUE(befund.Ganz) << ::testing::PrintToString(befund.Fehler);
+    EXPECT_EQ(befund.Angaben.Sets, 3);
+    EXPECT_EQ(befund.Angaben.TANsJeSet, 100);
+    EXPECT_EQ(befund.Angaben.Stellen, 6);
+    for (int set = 1; set <= 3; ++set) {
+        const std::vector<std::int64_t> erwartet = LiesTANs(ordner_ / SetDatei(set), 6);
+        const auto tans = befund.Set(set);
+        EXPECT_THAT(std::vector<std::int64_t>(tans.begin(), tans.end()), ElementsAreArray(erwartet))
+            << SetDatei(set);
+    }
+
+    SetzeTAN(ordner_, 2, 7, Listenzeilen(ordner_ / SetDatei(1)).at(2));
+    const Listenbefund kaputt = PruefeListe(ordner_.string(), true);
+    EXPECT_FALSE(kaputt.Ganz);
+    EXPECT_THAT(kaputt.TANs, IsEmpty());
+}
+
+// --- Sheets ---
+
+TEST_F(Listenpruefung, BlaetterSindEigenstaendigNurFuerDenBesitzerUndTragenJedeTANIhresSets) {
+    const Programmergebnis ergebnis = Starte({"sheets", "--dir", ordner_.string()});
+
+    ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Meldungen, "");
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+    for (int set = 1; set <= 3; ++set) {
+        const std::string name = "TANSet0" + std::to_string(set) + ".html";
+        SCOPED_TRACE(name);
+        struct stat info {};
+        ASSERT_EQ(::stat((ordner_ / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        const std::string html = LiesDatei(ordner_ / name);
+        EXPECT_THAT(html,
+                    AllOf(HasSubstr("<meta charset=\"utf-8\">"), ContainsRegex("size: *A4"),
+                          HasSubstr("TAN-Liste 0" + std::to_string(set)), HasSubstr("100 TANs")));
+        for (const char* fremd : {"<script", "<link", "src=", "href=", "url(", "@import", "http"})
+            EXPECT_THAT(html, Not(HasSubstr(fremd)));
+        // Each TAN of the set with its number, grouped 123 456; none of another set.
+        const std::vector<std::string> tans = Listenzeilen(ordner_ / SetDatei(set));
+        for (std::size_t i = 0; i < tans.size(); ++i) {
+            EXPECT_THAT(html, HasSubstr(">" + std::to_string(i + 1) + "</span> <span class=\"t\">" +
+                                        tans[i].substr(0, 3) + " " + tans[i].substr(3) + "<"));
+        }
+        for (int anderes = 1; anderes <= 3; ++anderes) {
+            if (anderes == set)
+                continue;
+            for (const std::string& tan : Listenzeilen(ordner_ / SetDatei(anderes)))
+                EXPECT_THAT(html, Not(HasSubstr(tan.substr(0, 3) + " " + tan.substr(3))));
+        }
+    }
+}
+
+// The sheets go in place as the list does: each synced, then renamed under
+// the folder's lock, the folder synced after the last rename.
+TEST_F(Listenpruefung, BlaetterGehenErstNachIhremAbgleichUnterDerSperreAnIhrenPlatz) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is missing (Debian package strace)";
+    const fs::path protokoll = wurzel_ / "strace.log";
+    Programmlauf lauf = Lauf({"sheets", "--dir", ordner_.string()});
+    lauf.Vorprogramm = {"strace", "-f",
+                        "-qq",    "-y",
+                        "-o",     protokoll.string(),
+                        "-e",     "trace=fdatasync,fsync,flock,rename,renameat,renameat2"};
+    // LeakSanitizer cannot work under ptrace.
+    lauf.Umgebung = {"ASAN_OPTIONS=detect_leaks=0"};
+    ASSERT_EQ(lauf.Fuehreaus().Status, 0);
+
+    const std::vector<std::string> aufrufe = Zeilen(LiesDatei(protokoll));
+    const auto finde = [&aufrufe](const std::string& muster, bool letzter) {
+        const std::regex re(muster);
+        long gefunden = -1;
+        for (std::size_t i = 0; i < aufrufe.size(); ++i) {
+            if (std::regex_search(aufrufe[i], re)) {
+                gefunden = static_cast<long>(i);
+                if (!letzter)
+                    break;
+            }
+        }
+        return gefunden;
+    };
+    const std::string o = ordner_.string();
+    const std::string blatt = "TANSet0[123]\\.html";
+    const std::string auszug = LiesDatei(protokoll);
+    EXPECT_EQ(std::count_if(aufrufe.begin(), aufrufe.end(),
+                            [&](const std::string& z) {
+                                return std::regex_search(
+                                    z, std::regex("fdatasync\\(.*" + blatt + ".* = 0"));
+                            }),
+              3)
+        << auszug;
+    const long letzterAbgleich = finde("fdatasync\\(.*" + blatt, true);
+    const long sperre = finde("flock\\([0-9]+<" + o + ">, LOCK_EX", false);
+    const long ersteUmbenennung = finde("rename.*" + blatt, false);
+    const long letzteUmbenennung = finde("rename.*" + blatt, true);
+    const long ordnerAbgleich = finde("fsync\\([0-9]+<" + o + ">\\) = 0", true);
+    ASSERT_GE(letzterAbgleich, 0) << auszug;
+    EXPECT_GT(sperre, letzterAbgleich) << auszug;
+    EXPECT_GT(ersteUmbenennung, sperre) << auszug;
+    EXPECT_GT(ordnerAbgleich, letzteUmbenennung) << auszug;
+}
+
+} // namespace
+} // namespace tanlisten

@@ -1,0 +1,158 @@
+// The verifier's building blocks: the system's PBKDF2 and HMAC (OpenSSL on
+// Linux, BCrypt under Wine) against published test vectors and against
+// values Python's hashlib gives, Base64 against RFC 4648 and one line of
+// the verifier file as its format is written down.
+#include "generation/Pruefwerte.h"
+#include "system/Systemableitung.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tanlisten::test {
+namespace {
+
+std::vector<unsigned char> Bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+std::vector<unsigned char> AusHex(std::string_view hex) {
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(
+            static_cast<unsigned char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+std::vector<unsigned char> Folge(unsigned char erstes, std::size_t anzahl, bool gleich = false) {
+    std::vector<unsigned char> bytes(anzahl);
+    for (std::size_t i = 0; i < anzahl; ++i)
+        bytes[i] = static_cast<unsigned char>(gleich ? erstes : erstes + i);
+    return bytes;
+}
+
+struct Pbkdf2Fall {
+    const char* Name;
+    std::vector<unsigned char> Passwort;
+    std::vector<unsigned char> Salz;
+    std::uint32_t Iterationen;
+    std::string Erwartet; // hex, its length the bytes derived
+};
+
+void PrintTo(const Pbkdf2Fall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class Pbkdf2 : public ::testing::TestWithParam<Pbkdf2Fall> {};
+
+TEST_P(Pbkdf2, LeitetDenErwartetenSchluesselAb) {
+    const Pbkdf2Fall& fall = GetParam();
+    std::vector<unsigned char> ziel(fall.Erwartet.size() / 2);
+    const Fehlergrund grund =
+        SystemSchluesselableitung().Pbkdf2Sha256(fall.Passwort, fall.Salz, fall.Iterationen, ziel);
+    ASSERT_FALSE(grund) << *grund;
+    EXPECT_EQ(ziel, AusHex(fall.Erwartet));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pruefwerte, Pbkdf2,
+    ::testing::Values(
+        // RFC 7914 §11, the two PBKDF2-HMAC-SHA256 vectors.
+        Pbkdf2Fall{"Rfc7914Eins", Bytes("passwd"), Bytes("salt"), 1,
+                   "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                   "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+        Pbkdf2Fall{"Rfc7914Achtzigtausend", Bytes("Password"), Bytes("NaCl"), 80000,
+                   "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+                   "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
+        // Python: hashlib.pbkdf2_hmac("sha256", b"512345", bytes(range(16)), 1000).hex()
+        Pbkdf2Fall{"SechsStellenWieImVerifier", Bytes("512345"), Folge(0, 16), 1000,
+                   "27e4668cf92f375973d36bedbe80cf3c07507726516c8227b24a6ab5de6dcde0"},
+        // Python: hashlib.pbkdf2_hmac("sha256", b"999999998", b"\xff" * 16, 1000).hex()
+        Pbkdf2Fall{"NeunStellen", Bytes("999999998"), Folge(0xff, 16, true), 1000,
+                   "b7f1f840b98676d2a5a1f38435fd7d4716553d6a0b23c94907d444e95a430bad"},
+        // Python: hashlib.pbkdf2_hmac("sha256", b"10", bytes(16), 1).hex()
+        Pbkdf2Fall{"ZweiStellenEineIteration", Bytes("10"), Folge(0, 16, true), 1,
+                   "1201bc4b4815fdcabf9b5429804e4660e9c80642f04947b1e33d691eba88d78f"},
+        // Python: h = hmac.new(bytes(range(32)), b"512345", "sha256").digest();
+        //         hashlib.pbkdf2_hmac("sha256", h, bytes(range(16)), 1000).hex()
+        Pbkdf2Fall{"GepfeffertesPasswort",
+                   AusHex("ce017852607c5d4dfa979c869551f2daf891588751e239f31bb6a2323552c840"),
+                   Folge(0, 16), 1000,
+                   "7dc24ffbeaf304a5cf7e7a25575a8a50176ecc051afeaa0f47d8ddd3a17bcd9e"}),
+    [](const ::testing::TestParamInfo<Pbkdf2Fall>& info) { return std::string(info.param.Name); });
+
+struct HmacFall {
+    const char* Name;
+    std::vector<unsigned char> Schluessel;
+    std::vector<unsigned char> Nachricht;
+    const char* Erwartet;
+};
+
+void PrintTo(const HmacFall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class HmacSha256 : public ::testing::TestWithParam<HmacFall> {};
+
+TEST_P(HmacSha256, GibtDenErwartetenWert) {
+    const HmacFall& fall = GetParam();
+    std::array<unsigned char, Sha256Bytes> ziel{};
+    const Fehlergrund grund =
+        SystemSchluesselableitung().HmacSha256(fall.Schluessel, fall.Nachricht, ziel);
+    ASSERT_FALSE(grund) << *grund;
+    EXPECT_THAT(ziel, ::testing::ElementsAreArray(AusHex(fall.Erwartet)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pruefwerte, HmacSha256,
+    ::testing::Values(
+        // RFC 4231, test cases 1, 2 and 6 (a key longer than a block).
+        HmacFall{"Rfc4231Fall1", Folge(0x0b, 20, true), Bytes("Hi There"),
+                 "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+        HmacFall{"Rfc4231Fall2", Bytes("Jefe"), Bytes("what do ya want for nothing?"),
+                 "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        HmacFall{"Rfc4231Fall6", Folge(0xaa, 131, true),
+                 Bytes("Test Using Larger Than Block-Size Key - Hash Key First"),
+                 "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+        // Python: hmac.new(bytes(range(32)), b"512345", "sha256").hexdigest()
+        HmacFall{"PfefferUeberSechsStellen", Folge(0, 32), Bytes("512345"),
+                 "ce017852607c5d4dfa979c869551f2daf891588751e239f31bb6a2323552c840"}),
+    [](const ::testing::TestParamInfo<HmacFall>& info) { return std::string(info.param.Name); });
+
+TEST(PhcBase64, StandardalphabetOhneAuffuellung) {
+    // RFC 4648 §10 with the padding dropped; '+' and '/' from the standard
+    // alphabet, not the URL one.
+    EXPECT_EQ(PhcBase64(Bytes("")), "");
+    EXPECT_EQ(PhcBase64(Bytes("f")), "Zg");
+    EXPECT_EQ(PhcBase64(Bytes("fo")), "Zm8");
+    EXPECT_EQ(PhcBase64(Bytes("foo")), "Zm9v");
+    EXPECT_EQ(PhcBase64(Bytes("foob")), "Zm9vYg");
+    EXPECT_EQ(PhcBase64(Bytes("fooba")), "Zm9vYmE");
+    EXPECT_EQ(PhcBase64(Bytes("foobar")), "Zm9vYmFy");
+    EXPECT_EQ(PhcBase64(AusHex("fbff")), "+/8");
+    EXPECT_EQ(PhcBase64(AusHex("fbefbe")), "++++");
+    EXPECT_EQ(PhcBase64(AusHex("ffffff")), "////");
+}
+
+TEST(Pruefwertzeile, ListeZweistelligNummerOhneNullenPhcStringCrLf) {
+    const std::vector<unsigned char> salz = Folge(0, 16);
+    const std::vector<unsigned char> hash =
+        AusHex("27e4668cf92f375973d36bedbe80cf3c07507726516c8227b24a6ab5de6dcde0");
+    // Python: base64.b64encode(bytes(range(16))), base64.b64encode(hash), '=' dropped.
+    EXPECT_EQ(
+        Pruefwertzeile(7, 123, 1000, salz, std::span<const unsigned char, 32>(hash.data(), 32)),
+        "07;123;$pbkdf2-sha256$i=1000$AAECAwQFBgcICQoLDA0ODw"
+        "$J+RmjPkvN1lz02vtvoDPPAdQdyZRbIInskpqtd5tzeA\r\n");
+    EXPECT_EQ(Pruefwertzeile(99, 99999, 2000000, salz,
+                             std::span<const unsigned char, 32>(hash.data(), 32))
+                  .substr(0, 36),
+              "99;99999;$pbkdf2-sha256$i=2000000$AA");
+}
+
+} // namespace
+} // namespace tanlisten::test
