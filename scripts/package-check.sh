@@ -217,12 +217,10 @@ huelle() { # list file, apt-get options..., local .deb...: the packages apt woul
     sed -n 's/^Inst \([^ ]*\) (\([^ ]*\) .*/\1=\2/p' "$liste.log" >"$liste"
 }
 groesse() { # list file of name=version: "N packages, M MB installed"
-    local kb=0 zeile
-    while IFS== read -r name ver; do
-        zeile=$(apt-cache show "$name=$ver" 2>/dev/null | sed -n 's/^Installed-Size: //p' | head -n 1)
-        kb=$((kb + ${zeile:-0}))
-    done < <(grep -v '^tanlisten' "$1")
-    echo "$(grep -vc '^tanlisten' "$1") packages, $((kb / 1024)) MB installed"
+    local fremde kb
+    fremde=$(grep -v '^tanlisten' "$1" || true)
+    kb=$(apt-cache show $fremde 2>/dev/null | awk '/^Installed-Size:/ {s += $2} END {print s + 0}')
+    echo "$(grep -c . <<<"$fremde") packages, $((kb / 1024)) MB installed"
 }
 auf_sauberer_wurzel() { # root, local .deb... (the last is the one that runs)
     local root=$1

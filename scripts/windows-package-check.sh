@@ -51,6 +51,45 @@ pruefe "zip: LICENSE.txt is the MIT licence of tanlisten" \
 pruefe "zip: LICENSES-RUNTIME.txt names the GCC Runtime Library Exception" \
     grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$entpackt/LICENSES-RUNTIME.txt"
 
+# --- SHA256SUMS names exactly the zip and the setup, the files published
+# beside it, and `sha256sum -c` checks both in a download folder of their own.
+pruefe "SHA256SUMS names exactly $name.zip and $name-setup.exe" \
+    test "$(awk '{print $2}' "$build/SHA256SUMS" | sort)" = "$(printf '%s\n' "$name-setup.exe" "$name.zip" | sort)"
+mkdir "$kratzer/downloads"
+cp "$zip" "$setup" "$build/SHA256SUMS" "$kratzer/downloads/"
+summen_stimmen() { (cd "$kratzer/downloads" && sha256sum --strict -c SHA256SUMS | sed 's/^/     /'; exit "${PIPESTATUS[0]}"); }
+pruefe "sha256sum -c SHA256SUMS beside the downloads" summen_stimmen
+
+# --- tanlisten-cli.exe's manifest: UTF-8 as its ANSI code page, long paths,
+# run as the user who starts it.
+manifest() { wrestool -x --raw -t 24 "$entpackt/tanlisten-cli.exe" >"$kratzer/manifest.xml" 2>/dev/null; }
+im_manifest() { # XPath by local names, expected value
+    [[ $(xmllint --xpath "string($1)" "$kratzer/manifest.xml" 2>/dev/null) == "$2" ]]
+}
+pruefe "tanlisten-cli.exe: a manifest resource" manifest
+pruefe "tanlisten-cli.exe manifest: activeCodePage UTF-8" \
+    im_manifest "//*[local-name()='activeCodePage']" UTF-8
+pruefe "tanlisten-cli.exe manifest: longPathAware true" \
+    im_manifest "//*[local-name()='longPathAware']" true
+pruefe "tanlisten-cli.exe manifest: requestedExecutionLevel asInvoker" \
+    im_manifest "//*[local-name()='requestedExecutionLevel']/@level" asInvoker
+
+# --- The setup's texts, read from a copy built without compression from the
+# same script and files: no NSIS branding line, no "I Agree" on the licence
+# page, and the finish page's note for a PATH left alone.
+fenster_def=()
+((fenster)) && fenster_def=(-DFENSTER)
+makensis -V1 -WX -DUNGEPACKT -DVERSION="$version" -DQUELLE="$entpackt" \
+    -DAUSGABE="$kratzer/setup-ungepackt.exe" "${fenster_def[@]}" packaging/windows/tanlisten.nsi
+strings -el "$kratzer/setup-ungepackt.exe" >"$kratzer/setup-texte"
+ohne_text() { ! grep -F -- "$1" "$kratzer/setup-texte" | sed 's/^/     found: /' | grep -q .; }
+pruefe "setup: no 'Nullsoft Install System' branding" ohne_text "Nullsoft Install System"
+pruefe "setup: its own branding 'tanlisten $version'" grep -qxF "tanlisten $version" "$kratzer/setup-texte"
+pruefe "setup: no '&Annehmen' button (German)" ohne_text "&Annehmen"
+pruefe "setup: no 'I &Agree' button (English)" ohne_text "I &Agree"
+pruefe "setup: the finish page can say that PATH was left alone and how to add it" \
+    grep -qF "PATH wurde nicht geändert" "$kratzer/setup-texte"
+
 # --- Version information with a copyright line, and the program's icon.
 versionstexte() { wrestool -x --raw -t 16 "$1" | strings -el; }
 hat_version() { # program, text the version information holds

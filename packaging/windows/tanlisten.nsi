@@ -29,7 +29,12 @@
 ; are 64-bit anyway.
 Unicode true
 Target amd64-unicode
-SetCompressor /SOLID lzma
+!ifdef UNGEPACKT
+    ; For the package check only: texts readable in the setup itself.
+    SetCompress off
+!else
+    SetCompressor /SOLID lzma
+!endif
 RequestExecutionLevel admin
 ; The same bytes from every build: no file times in the setup.
 SetDateSave off
@@ -81,7 +86,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 tanlisten contribut
     !define MUI_FINISHPAGE_RUN_TEXT "$(TextStarten)"
     !define MUI_FINISHPAGE_RUN_FUNCTION StarteFenster
 !endif
-; Says when the PATH component could not add the program folder.
+; Says when the PATH component could not add the program folder: empty, or
+; the note that PATH was left alone and how to add the folder by hand.
+Var PfadHinweis
 !define MUI_FINISHPAGE_TEXT "$(MUI_TEXT_FINISH_INFO_TEXT)$PfadHinweis"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -112,9 +119,6 @@ LangString TextPfadSelbst ${LANG_GERMAN} "PATH wurde nicht geändert: er ist lä
 LangString TextPfadSelbst ${LANG_ENGLISH} "PATH was left alone: it is longer than this setup can change safely (${NSIS_MAX_STRLEN} characters). So that tanlisten-cli is found in every Command Prompt, add the folder yourself: Settings > System > About > Advanced system settings > Environment Variables, edit Path under System variables, New: $INSTDIR"
 LangString TextPfadNichtAusgetragen ${LANG_GERMAN} "PATH ist zu lang, um ihn sicher zu ändern; bitte den Eintrag $INSTDIR selbst entfernen."
 LangString TextPfadNichtAusgetragen ${LANG_ENGLISH} "PATH is too long to change safely; please remove the entry $INSTDIR yourself."
-
-; Empty, or the note on the finish page that PATH was left alone.
-Var PfadHinweis
 
 ; The Start-menu entry for every user, the registry in its 64-bit view.
 Function .onInit
