@@ -266,12 +266,12 @@ else
         bash -c "[[ -n \"\$1\" ]] && ! grep -q 'not found' <<<\"\$1\"" _ "$geladen"
     pruefe "tanlisten-cli on the clean root: it loads no Qt, X or OpenGL library" keine_grafik "$geladen"
     status=0
-    env -i HOME=/root PATH=/usr/bin:/bin "$(command -v chroot)" "$sauber" /usr/bin/tanlisten-cli --sets 2 --tans 10 --digits 6 \
+    env -i HOME=/root PATH=/usr/bin:/bin "$(command -v chroot)" "$sauber" /usr/bin/tanlisten-cli --sets 2 --tans 10 --digits 6 --dir /tmp/TAN \
         >"$kratzer/sauber-cli.aus" 2>&1 || status=$?
     sed 's/^/     /' "$kratzer/sauber-cli.aus"
     pruefe "tanlisten-cli on the clean root: a run, exit status 0" test "$status" -eq 0
     pruefe "tanlisten-cli on the clean root: TAN_Alle.TAN of 20 TANs of 6 digits" \
-        test "$(grep -cE '^[1-9][0-9]{5}$' "$sauber/root/TAN/TAN_Alle.TAN" 2>/dev/null)" = 20
+        test "$(grep -cE '^[1-9][0-9]{5}$' "$sauber/tmp/TAN/TAN_Alle.TAN" 2>/dev/null)" = 20
     if ((fenster)); then
         huelle "$kratzer/fenster-mit-empfehlungen" "$deb_cli" "$deb_fenster" || true
         huelle "$kratzer/fenster-abhaengig" --no-install-recommends "$deb_cli" "$deb_fenster" || true
