@@ -87,9 +87,10 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 tanlisten contribut
     !define MUI_FINISHPAGE_RUN_FUNCTION StarteFenster
 !endif
 ; Says when the PATH component could not add the program folder: empty, or
-; the note that PATH was left alone and how to add the folder by hand.
+; the note that PATH was left alone and how to add the folder by hand, shown
+; below the page's own text and check box.
 Var PfadHinweis
-!define MUI_FINISHPAGE_TEXT "$(MUI_TEXT_FINISH_INFO_TEXT)$PfadHinweis"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ZeigePfadHinweis
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -205,7 +206,16 @@ SectionEnd
 ; the finish page tells how to add the folder by hand.
 Function PfadBleibt
     DetailPrint "$(TextPfadZuLang)"
-    StrCpy $PfadHinweis "$\r$\n$\r$\n$(TextPfadSelbst)"
+    StrCpy $PfadHinweis "$(TextPfadSelbst)"
+FunctionEnd
+
+; On the finish page, in the free space below its text and check box.
+Function ZeigePfadHinweis
+    ${If} $PfadHinweis != ""
+        ${NSD_CreateLabel} 120u 105u 195u 85u "$PfadHinweis"
+        Pop $0
+        SetCtlColors $0 "" "${MUI_BGCOLOR}"
+    ${EndIf}
 FunctionEnd
 
 ; Appends the program folder to the system's PATH unless it is there
