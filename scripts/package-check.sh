@@ -270,8 +270,8 @@ else
         >"$kratzer/sauber-cli.aus" 2>&1 || status=$?
     sed 's/^/     /' "$kratzer/sauber-cli.aus"
     pruefe "tanlisten-cli on the clean root: a run, exit status 0" test "$status" -eq 0
-    pruefe "tanlisten-cli on the clean root: TAN_Alle.TAN of 20 TANs of 6 digits" \
-        test "$(grep -cE '^[1-9][0-9]{5}$' "$sauber/tmp/TAN/TAN_Alle.TAN" 2>/dev/null)" = 20
+    pruefe "tanlisten-cli on the clean root: TAN_Alle.TAN of 20 TANs of 6 digits, CR LF" \
+        test "$(grep -cE $'^[1-9][0-9]{5}\r$' "$sauber/tmp/TAN/TAN_Alle.TAN" 2>/dev/null)" = 20
     if ((fenster)); then
         huelle "$kratzer/fenster-mit-empfehlungen" "$deb_cli" "$deb_fenster" || true
         huelle "$kratzer/fenster-abhaengig" --no-install-recommends "$deb_cli" "$deb_fenster" || true
