@@ -178,7 +178,7 @@ vervollstaendigt() { # words..., expected
 pruefe "bash completion: tanlisten-cli --d<Tab> offers --digits --dir" \
     vervollstaendigt tanlisten-cli --d "--digits --dir "
 pruefe "bash completion: tanlisten-cli --<Tab> offers every option" \
-    vervollstaendigt tanlisten-cli -- "--digits --dir --help --sets --tans --version "
+    vervollstaendigt tanlisten-cli -- "--digits --dir --help --quiet --sets --strict --tans --version "
 mkdir -p "$kratzer/ordner/listen"
 vervollstaendigt_ordner() { (cd "$kratzer/ordner" && touch datei && vervollstaendigt tanlisten-cli --dir l "listen "); }
 pruefe "bash completion: tanlisten-cli --dir <Tab> offers folders" vervollstaendigt_ordner
@@ -191,7 +191,7 @@ pruefe "tanlisten-cli.1.gz names every option of --help" jede_option_im_handbuch
 status=0
 HOME="$kratzer/heim" "$cli" --sets 3 --tans 50 --digits 7 --dir 'C:\TAN\' 2>"$kratzer/meldungen" || status=$?
 pruefe "installed tanlisten-cli run: exit status 0" test "$status" -eq 0
-pruefe "installed tanlisten-cli run: final status" test "$(cat "$kratzer/meldungen")" = "  Fertig!"
+pruefe "installed tanlisten-cli run: silent on success" test "$(cat "$kratzer/meldungen")" = ""
 for datei in TANSet01.TAN TANSet02.TAN TANSet03.TAN; do
     pruefe "installed tanlisten-cli run: $datei of 50 lines" \
         test "$(wc -c <"$kratzer/heim/TAN/$datei")" -eq $((50 * 9))
@@ -290,5 +290,4 @@ else
     fi
 fi
 
-echo "package-check: $gut passed, $schlecht failed"
-((schlecht == 0))
+pruefungsende package-check

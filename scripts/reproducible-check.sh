@@ -71,10 +71,4 @@ if ((windows)); then
         gleich Programme "$zweiter/programme-hier" "$zweiter/programme-tarball"
 fi
 
-echo "reproducible-check: $gut passed, $schlecht failed"
-if ((schlecht == 0)); then
-    rm -rf "$zweiter"
-else
-    echo "second build kept for a look: $zweiter (its log: bau.log)" >&2
-    exit 1
-fi
+pruefungsende reproducible-check "$zweiter" "second build (its log: bau.log)"

@@ -190,12 +190,12 @@ pruefe "system PATH: the program folder appended, the rest as before" \
 "$wineserver" -k >/dev/null 2>&1 || true
 warte
 cli='C:\Program Files\tanlisten\tanlisten-cli.exe'
-version_cli=$(wein cmd /c tanlisten-cli --version | tr -d '\r')
+version_cli=$(wein cmd /c tanlisten-cli --version | tr -d '\r' | head -n 1)
 pruefe "tanlisten-cli --version through PATH: $version_cli" test "$version_cli" = "tanlisten-cli $version"
 status=0
 wein "$cli" --sets 3 --tans 50 --digits 7 2>"$kratzer/meldungen" || status=$?
 pruefe "installed tanlisten-cli run: exit status 0" test "$status" -eq 0
-pruefe "installed tanlisten-cli run: final status" test "$(tr -d '\r' <"$kratzer/meldungen")" = "  Fertig!"
+pruefe "installed tanlisten-cli run: silent on success" test "$(tr -d '\r' <"$kratzer/meldungen")" = ""
 tan=$c/TAN
 for datei in TANSet01.TAN TANSet02.TAN TANSet03.TAN; do
     pruefe "C:\\TAN\\$datei: 50 TANs of 7 digits with CR LF" bash -c \
@@ -297,10 +297,4 @@ warte
 pruefe "interactive setup: uninstall.exe /S afterwards, nothing left" test "$status" -eq 0 -a ! -e "$ordner"
 "$wineserver" -k >/dev/null 2>&1 || true
 
-echo "windows-package-check: $gut passed, $schlecht failed"
-if ((schlecht == 0)); then
-    rm -rf "$WINEPREFIX"
-else
-    echo "Wine prefix kept for a look: $WINEPREFIX" >&2
-    exit 1
-fi
+pruefungsende windows-package-check "$WINEPREFIX" "Wine prefix"
