@@ -272,7 +272,7 @@ seite_mit() { # text the page shows, file for all its texts; waits up to five mi
     sed 's/^/     /' "$2"
     return 1
 }
-weiter() { xdotool key --window "$(xdotool search --onlyvisible --name "tanlisten $version" | head -n 1)" Return; }
+weiter() { xdotool key --window "$(xdotool search --onlyvisible --name "tanlisten $version" | head -n 1)" Return 2>/dev/null; }
 pruefe "setup pages: the welcome page" seite_mit "Welcome to tanlisten $version Setup" "$kratzer/seite1"
 weiter
 pruefe "setup pages: the licence page" seite_mit "License Agreement" "$kratzer/seite2"
