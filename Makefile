@@ -2,9 +2,10 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 DEPS  := base window cli
-# The time of the checked-out commit dates everything the packages hold, so
-# that the same commit gives the same bytes (reproducible builds).
-SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+# The date of the newest changelog entry dates everything the packages hold,
+# so that the same source gives the same bytes (reproducible builds), from a
+# checkout as from a release tarball without .git.
+SOURCE_DATE_EPOCH ?= $(shell scripts/quelldatum.sh)
 export SOURCE_DATE_EPOCH
 
 .PHONY: all deps configure build test run bench bench-cli bench-check bench-verifier bench-window screenshots package package-check windows-test windows-package windows-package-check reproducible-check screenshots-windows bench-windows fuzz clean

@@ -1,8 +1,11 @@
 # Installation and packages. `cmake --install` puts tanlisten-cli (its rule is
 # in cli/), the window program tanlisten (its rule is in app/), the desktop
 # entry, icon and AppStream metainfo, the manual pages, the bash completion
-# and the copyright and changelog in the usual places; `cpack` builds a .deb
-# and a .tar.gz of the same tree.
+# and the copyright and changelog in the usual places. Everything belongs to
+# one of two components, each a .deb of its own: `cli` (tanlisten-cli, its
+# manual page and completion; needs libcrypto and the C++ runtime only) and
+# `fenster` (the window program and what the desktop needs; it depends on
+# tanlisten-cli). `cpack` builds both .deb and one .tar.gz of the whole tree.
 include(GNUInstallDirs)
 
 set(TANLISTEN_PAKET_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -14,17 +17,21 @@ if(WIN32)
     return()
 endif()
 
+# The component of each program, named after the program.
+set(TANLISTEN_KOMPONENTE_tanlisten-cli cli)
+set(TANLISTEN_KOMPONENTE_tanlisten fenster)
+
 if(TARGET tanlisten)
     install(FILES ${TANLISTEN_PAKET_DIR}/${TANLISTEN_ID}.desktop
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT fenster)
     install(FILES ${TANLISTEN_PAKET_DIR}/${TANLISTEN_ID}.metainfo.xml
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT fenster)
     install(FILES ${TANLISTEN_PAKET_DIR}/tanlisten.svg
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT fenster)
 endif()
 if(TARGET tanlisten-cli)
     install(FILES ${TANLISTEN_PAKET_DIR}/bash-completion/tanlisten-cli
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT cli)
 endif()
 
 # The date of the newest changelog entry dates the manual pages, so that a
@@ -55,7 +62,8 @@ foreach(TANLISTEN_SEITE tanlisten tanlisten-cli)
                    ${CMAKE_BINARY_DIR}/handbuch/${TANLISTEN_SEITE}.1 @ONLY)
     list(APPEND TANLISTEN_GEPACKT handbuch/${TANLISTEN_SEITE}.1)
     install(FILES ${CMAKE_BINARY_DIR}/handbuch/${TANLISTEN_SEITE}.1.gz
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+            COMPONENT ${TANLISTEN_KOMPONENTE_${TANLISTEN_SEITE}})
 endforeach()
 configure_file(${TANLISTEN_PAKET_DIR}/debian/changelog ${CMAKE_BINARY_DIR}/handbuch/changelog
                COPYONLY)
@@ -70,34 +78,67 @@ foreach(TANLISTEN_DATEI ${TANLISTEN_GEPACKT})
 endforeach()
 add_custom_target(handbuch ALL DEPENDS ${TANLISTEN_GZ})
 
-install(FILES ${TANLISTEN_PAKET_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/handbuch/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Each package has its copyright and changelog in /usr/share/doc/<package>.
+foreach(TANLISTEN_PROGRAMM tanlisten-cli tanlisten)
+    if(TARGET ${TANLISTEN_PROGRAMM})
+        install(FILES ${TANLISTEN_PAKET_DIR}/debian/copyright
+                      ${CMAKE_BINARY_DIR}/handbuch/changelog.gz
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${TANLISTEN_PROGRAMM}
+                COMPONENT ${TANLISTEN_KOMPONENTE_${TANLISTEN_PROGRAMM}})
+    endif()
+endforeach()
 
 set(CPACK_PACKAGE_NAME tanlisten)
 set(CPACK_PACKAGE_VENDOR "tanlisten")
 set(CPACK_PACKAGE_CONTACT "tanlisten maintainers <maintainers@example.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "TAN lists: random one-time codes as text files")
-set(CPACK_PACKAGE_DESCRIPTION
+set(TANLISTEN_BESCHREIBUNG
     "tanlisten draws sets of random numeric one-time codes (TANs), all with the same\n"
     "number of digits and none twice in a run, and writes them as plain text files,\n"
     "one per set and one with every code. The window program tanlisten and the\n"
     "command-line program tanlisten-cli perform the same run.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# No common synopsis: each package's description starts with its own.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY tanlisten)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 set(CPACK_GENERATOR "DEB;TGZ")
 # No source package: the repository is the source.
 set(CPACK_SOURCE_GENERATOR "")
+# The .tar.gz stays one archive of everything.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 
-# Debian: named the Debian way, dependencies found by dpkg-shlibdeps.
+# Debian: one package per component, named the Debian way, dependencies
+# found by dpkg-shlibdeps.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
-# The window asks for "MS Sans Serif"; Liberation Sans stands in for it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
+
+set(CPACK_DEBIAN_CLI_PACKAGE_NAME tanlisten-cli)
+# A package's description: its synopsis, then the common text.
+set(CPACK_DEBIAN_CLI_DESCRIPTION
+    "TAN lists from the command line: random one-time codes as text files\n"
+    ${TANLISTEN_BESCHREIBUNG}
+    "\n\nThis package holds tanlisten-cli, for scripts and servers. It needs no\n"
+    "graphical environment.")
+string(JOIN "" CPACK_DEBIAN_CLI_DESCRIPTION ${CPACK_DEBIAN_CLI_DESCRIPTION})
+
+# The window depends on tanlisten-cli of the same version: whoever installs
+# tanlisten gets both programs, as from the one package before, and the
+# command line costs the window nothing it does not load already (libcrypto).
+set(CPACK_DEBIAN_FENSTER_PACKAGE_NAME tanlisten)
+set(CPACK_COMPONENT_FENSTER_DEPENDS cli)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_DEBIAN_FENSTER_DESCRIPTION
+    "TAN lists in a window: random one-time codes as text files\n"
+    ${TANLISTEN_BESCHREIBUNG}
+    "\n\nThis package holds the window program tanlisten with its desktop entry.")
+string(JOIN "" CPACK_DEBIAN_FENSTER_DESCRIPTION ${CPACK_DEBIAN_FENSTER_DESCRIPTION})
+# The window asks for "MS Sans Serif"; Liberation Sans stands in for it with
+# the same widths. The window lays its texts out to fit with any other font
+# as well, but looks as planned only with this one.
+set(CPACK_DEBIAN_FENSTER_PACKAGE_DEPENDS fonts-liberation)
 
 include(CPack)

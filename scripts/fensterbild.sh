@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the window program under a virtual X server (Xvfb), as a
 # person would see it: right after start, after a click on Start, and after
-# a run that could not write its files, with the status line's tool tip.
+# a run that could not write its files, with the status line's tool tip; and
+# the window with fonts-liberation hidden from fontconfig, as on a system
+# without it (DejaVu Sans stands in, every text still whole).
 # Usage: scripts/fensterbild.sh [PROGRAM] [OUTPUT_FOLDER]
 #   defaults: build/app/tanlisten and out/
 # Needs the "shot" group of scripts/install-deps.sh.
@@ -33,8 +35,8 @@ export HOME="$arbeit/home"
 mkdir -p "$HOME"
 unset QT_QPA_PLATFORM
 
-starte() {
-    "$programm" &
+starte() { # [environment...]
+    env "$@" "$programm" &
     app_pid=$!
     fenster=$(xdotool search --sync --onlyvisible --name '^Riraduvirurivuverirerav$' | head -n 1)
     sleep 0.5
@@ -76,4 +78,8 @@ sleep 2 # the tool tip appears after a short rest
 bildschirm fehler
 beende
 
-echo "screenshots in $ziel: anfang.png fertig.png fehler.png (and anfang-/fertig-bildschirm.png)"
+starte FONTCONFIG_FILE="$(cd "$(dirname "$0")/.." && pwd)/tests/fenster-qt/nur-dejavu.conf"
+bild rueckfallschrift
+beende
+
+echo "screenshots in $ziel: anfang.png fertig.png fehler.png rueckfallschrift.png (and *-bildschirm.png)"

@@ -10,7 +10,7 @@ declare -A gruppe=(
     [package]="dpkg-dev file lintian appstream bash-completion man-db"
     [shot]="xvfb imagemagick x11-utils xdotool"
     [windows]="g++-mingw-w64-x86-64-posix wine64"
-    [windows-package]="nsis zip unzip icoutils base-files"
+    [windows-package]="nsis zip unzip icoutils base-files libxml2-utils xvfb xdotool"
     [fuzz]="clang-14 libclang-rt-14-dev"
     [last]="stress-ng"
 )

@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# Builds the packages of a configured and built tree, checks what `cmake
-# --install` puts where, runs lintian on the .deb and appstreamcli on what it
-# installs, checks the hardening of the programs, the manual pages and the
-# bash completion, unpacks the .deb into a scratch root with dpkg -x and runs
-# the installed tanlisten-cli there once, as a user would.
+# Builds the packages of a configured and built tree (scripts/package.sh, in
+# the build folder as `make package` does) and checks them as a distribution
+# and a user would: what `cmake --install` puts where; the two .deb (the
+# command-line program tanlisten-cli alone, and the window program tanlisten)
+# and what each holds; SHA256SUMS beside them, with `sha256sum -c`; lintian
+# on both and appstreamcli on what the window's installs; the hardening of
+# the programs, the manual pages and the bash completion. Then each .deb is
+# installed alone into a clean root: apt resolves its dependencies from
+# nothing (an empty dpkg status), only those packages are unpacked into a
+# fresh folder and recorded as installed there, `dpkg --root` installs the
+# .deb on top, and the program runs in that root (chroot). tanlisten-cli
+# must pull in no Qt, X or OpenGL library, neither through its
+# dependencies nor in what it loads.
 # Usage: scripts/package-check.sh [BUILD]      (default: build)
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
+skripte=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 kratzer=$(mktemp -d "${TMPDIR:-/tmp}/tanlisten-paket.XXXXXX")
 trap 'rm -rf "$kratzer"' EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/pruefung.sh"
+source "$skripte/pruefung.sh"
 hat_datei() { [[ -f $1 ]]; }
+fehlt() { [[ ! -e $1 ]]; }
 
 fenster=0
 grep -q '^TANLISTEN_FENSTER:BOOL=ON' "$build/CMakeCache.txt" && fenster=1
@@ -26,51 +36,95 @@ if ((fenster)); then
     pruefe "cmake --install: icon" hat_datei "$kratzer/prefix/share/icons/hicolor/scalable/apps/tanlisten.svg"
 fi
 
-# The packages, built into the scratch folder.
-(cd "$kratzer" && cpack --config "$build/CPackConfig.cmake" -B "$kratzer/pakete" >"$kratzer/cpack.log" 2>&1) ||
-    { cat "$kratzer/cpack.log" >&2; exit 1; }
-deb=$(find "$kratzer/pakete" -maxdepth 1 -name 'tanlisten_*.deb' | head -n 1)
-tgz=$(find "$kratzer/pakete" -maxdepth 1 -name 'tanlisten-*.tar.gz' | head -n 1)
-pruefe ".deb built" test -n "$deb"
-pruefe ".tar.gz built" test -n "$tgz"
-[[ -n $deb && -n $tgz ]] || { echo "package-check: $gut passed, $schlecht failed"; exit 1; }
+# The packages as published: made in the build folder with SHA256SUMS.
+"$skripte/package.sh" "$build" >"$kratzer/package.log" 2>&1 ||
+    { cat "$kratzer/package.log" >&2; exit 1; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+deb_cli=$build/tanlisten-cli_${version}_amd64.deb
+deb_fenster=$build/tanlisten_${version}_amd64.deb
+tgz=$build/tanlisten-$version-Linux.tar.gz
+debs=("$deb_cli")
+((fenster)) && debs+=("$deb_fenster")
+pruefe ".deb of tanlisten-cli built" hat_datei "$deb_cli"
+((fenster)) && pruefe ".deb of tanlisten built" hat_datei "$deb_fenster"
+pruefe ".tar.gz built" hat_datei "$tgz"
+for paket in "${debs[@]}" "$tgz"; do
+    [[ -f $paket ]] || { echo "package-check: $gut passed, $schlecht failed"; exit 1; }
+done
 
+# SHA256SUMS names exactly the packages published beside it, and
+# `sha256sum -c` checks each in a download folder holding just those.
+veroeffentlicht=("${debs[@]}" "$tgz")
+summen_nennen_pakete() {
+    diff <(awk '{print $2}' "$build/SHA256SUMS" | sort) \
+         <(printf '%s\n' "${veroeffentlicht[@]##*/}" | sort) | sed 's/^/     /'
+}
+pruefe "SHA256SUMS names exactly the published packages: ${veroeffentlicht[*]##*/}" summen_nennen_pakete
+mkdir "$kratzer/downloads"
+cp "${veroeffentlicht[@]}" "$build/SHA256SUMS" "$kratzer/downloads/"
+summen_stimmen() { (cd "$kratzer/downloads" && sha256sum --strict -c SHA256SUMS | sed 's/^/     /'; exit "${PIPESTATUS[0]}"); }
+pruefe "sha256sum -c SHA256SUMS beside the downloads" summen_stimmen
+
+feld() { dpkg-deb -f "$1" "$2"; } # package, control field
+inhalt() { dpkg-deb -c "$1" | awk '{print $6}' | sed -n 's|^\./usr/||p' | grep -v -e '/$' -e '^$' | sort; }
+pruefe "tanlisten-cli .deb: package name tanlisten-cli" test "$(feld "$deb_cli" Package)" = tanlisten-cli
 pruefe ".tar.gz holds bin/tanlisten-cli" bash -c "tar tzf '$tgz' | grep -q '/bin/tanlisten-cli\$'"
-pruefe ".deb names its library dependencies" bash -c "dpkg-deb -f '$deb' Depends | grep -q libc6"
+pruefe "tanlisten-cli .deb names its library dependencies" bash -c "dpkg-deb -f '$deb_cli' Depends | grep -q libc6"
+keine_grafik() { # list of package names or libraries
+    ! grep -Ei 'qt6|qt5|libx11|libxcb|libxext|libxkb|libgl|libegl|libwayland|libdrm|libfontconfig|libfreetype|libgtk|x11' <<<"$1" | sed 's/^/     /' | grep .
+}
+pruefe "tanlisten-cli .deb: no Qt, X or OpenGL in Depends or Recommends" \
+    keine_grafik "$(feld "$deb_cli" Depends), $(feld "$deb_cli" Recommends)"
 
 wurzel=$kratzer/wurzel
-dpkg -x "$deb" "$wurzel"
+dpkg -x "$deb_cli" "$wurzel"
 cli=$wurzel/usr/bin/tanlisten-cli
-pruefe ".deb: /usr/bin/tanlisten-cli" test -x "$cli"
+pruefe "tanlisten-cli .deb: /usr/bin/tanlisten-cli" test -x "$cli"
+pruefe "tanlisten-cli .deb: its manual page" hat_datei "$wurzel/usr/share/man/man1/tanlisten-cli.1.gz"
+pruefe "tanlisten-cli .deb: its bash completion" hat_datei "$wurzel/usr/share/bash-completion/completions/tanlisten-cli"
+pruefe "tanlisten-cli .deb: no window program" fehlt "$wurzel/usr/bin/tanlisten"
+pruefe "tanlisten-cli .deb: no desktop entry" fehlt "$wurzel/usr/share/applications"
 if ((fenster)); then
-    pruefe ".deb: /usr/bin/tanlisten" test -x "$wurzel/usr/bin/tanlisten"
-    pruefe ".deb: desktop entry" hat_datei "$wurzel/usr/share/applications/invalid.example.tanlisten.desktop"
-    pruefe ".deb: icon" hat_datei "$wurzel/usr/share/icons/hicolor/scalable/apps/tanlisten.svg"
-    pruefe ".deb: AppStream metainfo" hat_datei "$wurzel/usr/share/metainfo/invalid.example.tanlisten.metainfo.xml"
-    pruefe ".deb recommends fonts-liberation (the window's font)" \
-        bash -c "dpkg-deb -f '$deb' Recommends | grep -qw fonts-liberation"
+    fwurzel=$kratzer/fensterwurzel
+    dpkg -x "$deb_fenster" "$fwurzel"
+    pruefe "tanlisten .deb: package name tanlisten" test "$(feld "$deb_fenster" Package)" = tanlisten
+    pruefe "tanlisten .deb: /usr/bin/tanlisten" test -x "$fwurzel/usr/bin/tanlisten"
+    pruefe "tanlisten .deb: no tanlisten-cli of its own" fehlt "$fwurzel/usr/bin/tanlisten-cli"
+    pruefe "tanlisten .deb: desktop entry" hat_datei "$fwurzel/usr/share/applications/invalid.example.tanlisten.desktop"
+    pruefe "tanlisten .deb: icon" hat_datei "$fwurzel/usr/share/icons/hicolor/scalable/apps/tanlisten.svg"
+    pruefe "tanlisten .deb: AppStream metainfo" hat_datei "$fwurzel/usr/share/metainfo/invalid.example.tanlisten.metainfo.xml"
+    pruefe "tanlisten .deb depends on tanlisten-cli of the same version ($version)" \
+        bash -c "dpkg-deb -f '$deb_fenster' Depends | tr ',' '\n' | grep -qx ' *tanlisten-cli (= $version)'"
+    pruefe "tanlisten .deb depends on fonts-liberation (the window's font)" \
+        bash -c "dpkg-deb -f '$deb_fenster' Depends | tr ',' '\n' | grep -qx ' *fonts-liberation'"
+    pruefe "the two .deb share no file" test -z "$(comm -12 <(inhalt "$deb_cli") <(inhalt "$deb_fenster"))"
 fi
-doc=$wurzel/usr/share/doc/tanlisten
-pruefe ".deb: copyright in the machine-readable format" \
-    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
-pruefe ".deb: changelog.gz of version $(dpkg-deb -f "$deb" Version)" \
-    bash -c "zcat '$doc/changelog.gz' | head -n 1 | grep -qF 'tanlisten ($(dpkg-deb -f "$deb" Version))'"
-pruefe ".tar.gz holds the tree of the .deb" bash -c \
-    "diff <(dpkg-deb -c '$deb' | awk '{print \$6}' | sed -n 's|^\./usr/||p' | grep -v -e '/\$' -e '^\$' | sort) \
+for paket in "${debs[@]}"; do
+    name=$(feld "$paket" Package)
+    root=$wurzel
+    [[ $name == tanlisten ]] && root=$fwurzel
+    doc=$root/usr/share/doc/$name
+    pruefe "$name .deb: /usr/share/doc/$name/copyright in the machine-readable format" \
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
+    pruefe "$name .deb: changelog.gz of version $(feld "$paket" Version)" \
+        bash -c "zcat '$doc/changelog.gz' | head -n 1 | grep -qF 'tanlisten ($(feld "$paket" Version))'"
+done
+pruefe ".tar.gz holds the trees of the .deb" bash -c \
+    "diff <(for d in ${debs[*]}; do dpkg-deb -c \$d; done | awk '{print \$6}' | sed -n 's|^\./usr/||p' | grep -v -e '/\$' -e '^\$' | sort) \
           <(tar tzf '$tgz' | sed 's|^[^/]*/||' | grep -v '/\$' | sort)"
 
 # lintian, a normal run: no error, no warning.
 lintian_ok() {
     local status=0
-    lintian --no-cfg --fail-on error,warning "$deb" >"$kratzer/lintian" 2>&1 || status=$?
+    lintian --no-cfg --fail-on error,warning "${debs[@]}" >"$kratzer/lintian" 2>&1 || status=$?
     grep -v 'running with root privileges' "$kratzer/lintian" | sed 's/^/     /'
     return "$status"
 }
-pruefe "lintian: no error or warning" lintian_ok
+pruefe "lintian on $(printf '%s ' "${debs[@]##*/}"): no error or warning" lintian_ok
 
 # AppStream: the metainfo and the desktop entry it names, as installed.
 appstream_ok() {
-    appstreamcli validate-tree --no-net "$wurzel" >"$kratzer/appstream" 2>&1 || true
+    appstreamcli validate-tree --no-net "$fwurzel" >"$kratzer/appstream" 2>&1 || true
     sed 's/^/     /' "$kratzer/appstream"
     ! grep -Eq '^[EW]:' "$kratzer/appstream" && grep -q 'Validation was successful' "$kratzer/appstream"
 }
@@ -86,14 +140,14 @@ gehaertet() {
         grep -Eq 'FLAGS.*BIND_NOW' <<<"$kopf" && grep -Eq 'FLAGS_1.*(NOW|PIE)' <<<"$kopf" &&
         grep -q '__stack_chk_fail' <<<"$symbole" && grep -Eq '__[a-z_]+_chk@' <<<"$symbole"
 }
-for programm in "$wurzel"/usr/bin/*; do
+for programm in "$wurzel"/usr/bin/* ${fwurzel:+"$fwurzel"/usr/bin/*}; do
     pruefe ".deb: $(basename "$programm") hardened (PIE, relro, now, stack protector, fortify)" \
         gehaertet "$programm"
 done
 
 # The manual pages: one per program, German, without a warning from man.
-for programm in "$wurzel"/usr/bin/*; do
-    seite=$wurzel/usr/share/man/man1/$(basename "$programm").1.gz
+for programm in "$wurzel"/usr/bin/* ${fwurzel:+"$fwurzel"/usr/bin/*}; do
+    seite=$(dirname "$(dirname "$programm")")/share/man/man1/$(basename "$programm").1.gz
     pruefe ".deb: manual page $(basename "$seite")" hat_datei "$seite"
     pruefe "$(basename "$seite"): man renders it without a warning" bash -c \
         "test -z \"\$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 '$seite' 2>&1 >/dev/null)\""
@@ -144,5 +198,96 @@ for datei in TANSet01.TAN TANSet02.TAN TANSet03.TAN; do
 done
 pruefe "installed tanlisten-cli run: TAN_Alle.TAN joins the sets" bash -c \
     "cat '$kratzer/heim/TAN/TANSet0'{1,2,3}.TAN | cmp -s - '$kratzer/heim/TAN/TAN_Alle.TAN'"
+
+# --- Each .deb alone on a clean root. apt resolves what it needs from the
+# configured Debian archive as if nothing were installed (an empty dpkg
+# status), once as apt installs by default (with Recommends) and once with
+# Depends only; the latter packages are fetched into apt's cache, unpacked
+# into a fresh folder and recorded as installed in its dpkg status, and
+# `dpkg --root` installs the .deb there, checking its dependencies against
+# exactly these. (No maintainer scripts run: the packages unpacked are
+# libraries, and ours have none.)
+leer=$kratzer/leerer-status
+: >"$leer"
+apt_sauber=(apt-get -q -o Dir::State::status="$leer" -o Debug::NoLocking=1 -o APT::Get::Assume-Yes=1)
+huelle() { # list file, apt-get options..., local .deb...: the packages apt would install, one a line
+    local liste=$1
+    shift
+    "${apt_sauber[@]}" -s install "$@" >"$liste.log" 2>&1 || { sed 's/^/     /' "$liste.log"; return 1; }
+    sed -n 's/^Inst \([^ ]*\) (\([^ ]*\) .*/\1=\2/p' "$liste.log" >"$liste"
+}
+groesse() { # list file of name=version: "N packages, M MB installed"
+    local fremde kb
+    fremde=$(grep -v '^tanlisten' "$1" || true)
+    kb=$(apt-cache show $fremde 2>/dev/null | awk '/^Installed-Size:/ {s += $2} END {print s + 0}')
+    echo "$(grep -c . <<<"$fremde") packages, $((kb / 1024)) MB installed"
+}
+auf_sauberer_wurzel() { # root, local .deb... (the last is the one that runs)
+    local root=$1
+    shift
+    local liste=$kratzer/huelle-$(basename "$root")
+    huelle "$liste" --no-install-recommends "$@" || return 1
+    "${apt_sauber[@]}" -d --no-install-recommends install "$@" >"$liste.laden" 2>&1 ||
+        { sed 's/^/     /' "$liste.laden"; return 1; }
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/tmp" "$root/root"
+    : >"$root/var/lib/dpkg/status"
+    local name ver datei
+    while IFS== read -r name ver; do
+        [[ $name == tanlisten* ]] && continue
+        datei=$(find /var/cache/apt/archives -maxdepth 1 -name "${name}_${ver//:/%3a}_*.deb" | head -n 1)
+        [[ -n $datei ]] || { echo "     not in apt's cache: $name $ver"; return 1; }
+        dpkg-deb -x "$datei" "$root"
+        { dpkg-deb -f "$datei" Package Version Architecture Multi-Arch Depends Pre-Depends Provides
+          echo "Status: install ok installed"; echo; } >>"$root/var/lib/dpkg/status"
+    done <"$liste"
+    # Debian 12's merged /usr: /lib64 is where the loader is looked for.
+    for verweis in bin sbin lib lib64; do
+        [[ -e $root/$verweis ]] || ln -s "usr/$verweis" "$root/$verweis"
+    done
+    dpkg --root="$root" --log=/dev/null --force-script-chrootless -i "$@" >"$liste.dpkg" 2>&1 ||
+        { sed 's/^/     /' "$liste.dpkg"; return 1; }
+}
+
+if [[ $(id -u) -ne 0 ]]; then
+    echo "note: not root; the install on a clean root (apt cache, chroot) is left out"
+else
+    huelle "$kratzer/cli-mit-empfehlungen" "$deb_cli" || true
+    huelle "$kratzer/cli-abhaengig" --no-install-recommends "$deb_cli" || true
+    echo "     tanlisten-cli pulls in $(groesse "$kratzer/cli-mit-empfehlungen") (Depends only: $(groesse "$kratzer/cli-abhaengig"))"
+    pruefe "tanlisten-cli on a clean root: apt resolves its dependencies" test -s "$kratzer/cli-abhaengig"
+    pruefe "tanlisten-cli on a clean root: no Qt, X or OpenGL package among them, Recommends included" \
+        keine_grafik "$(cut -d= -f1 "$kratzer/cli-mit-empfehlungen")"
+    sauber=$kratzer/sauber-cli
+    pruefe "tanlisten-cli .deb: dpkg --root installs it alone on a clean root" auf_sauberer_wurzel "$sauber" "$deb_cli"
+    # The libraries the program loads, as the root's own loader finds them.
+    geladen=$(chroot "$sauber" /lib64/ld-linux-x86-64.so.2 --list /usr/bin/tanlisten-cli 2>&1 || true)
+    echo "     it loads: $(awk '{print $1}' <<<"$geladen" | tr '\n' ' ')"
+    pruefe "tanlisten-cli on the clean root: every library it loads is there" \
+        bash -c "[[ -n \"\$1\" ]] && ! grep -q 'not found' <<<\"\$1\"" _ "$geladen"
+    pruefe "tanlisten-cli on the clean root: it loads no Qt, X or OpenGL library" keine_grafik "$geladen"
+    status=0
+    env -i HOME=/root PATH=/usr/bin:/bin "$(command -v chroot)" "$sauber" /usr/bin/tanlisten-cli --sets 2 --tans 10 --digits 6 --dir /tmp/TAN \
+        >"$kratzer/sauber-cli.aus" 2>&1 || status=$?
+    sed 's/^/     /' "$kratzer/sauber-cli.aus"
+    pruefe "tanlisten-cli on the clean root: a run, exit status 0" test "$status" -eq 0
+    pruefe "tanlisten-cli on the clean root: TAN_Alle.TAN of 20 TANs of 6 digits, CR LF" \
+        test "$(grep -cE $'^[1-9][0-9]{5}\r$' "$sauber/tmp/TAN/TAN_Alle.TAN" 2>/dev/null)" = 20
+    if ((fenster)); then
+        huelle "$kratzer/fenster-mit-empfehlungen" "$deb_cli" "$deb_fenster" || true
+        huelle "$kratzer/fenster-abhaengig" --no-install-recommends "$deb_cli" "$deb_fenster" || true
+        echo "     tanlisten (with tanlisten-cli) pulls in $(groesse "$kratzer/fenster-mit-empfehlungen") (Depends only: $(groesse "$kratzer/fenster-abhaengig"))"
+        pruefe "tanlisten on a clean root: apt resolves its dependencies, tanlisten-cli among them" \
+            grep -q '^tanlisten-cli=' "$kratzer/fenster-abhaengig"
+        sauber=$kratzer/sauber-fenster
+        pruefe "tanlisten .deb: dpkg --root installs it with tanlisten-cli on a clean root" \
+            auf_sauberer_wurzel "$sauber" "$deb_cli" "$deb_fenster"
+        geladen=$(chroot "$sauber" /lib64/ld-linux-x86-64.so.2 --list /usr/bin/tanlisten 2>&1 || true)
+        echo "     it loads $(grep -c '=>' <<<"$geladen") libraries"
+        pruefe "tanlisten on the clean root: every library it loads is there" \
+            bash -c "[[ -n \"\$1\" ]] && ! grep -q 'not found' <<<\"\$1\"" _ "$geladen"
+        pruefe "tanlisten on the clean root: fonts-liberation installed with it" \
+            test -d "$sauber/usr/share/fonts/truetype/liberation"
+    fi
+fi
 
 pruefungsende package-check

@@ -7,7 +7,8 @@
 # (files, Start-menu entry, uninstall entry, the program folder in the
 # system's PATH), one run of the installed tanlisten-cli.exe found through
 # PATH, the silent uninstall, and that nothing of the install is left
-# afterwards, PATH as before. No display is needed.
+# afterwards, PATH as before; and the setup's pages driven on a virtual X
+# server (Xvfb), read through Win32.
 # Usage: scripts/windows-package-check.sh [BUILD_DIR]    (default build-windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +51,45 @@ pruefe "zip: LICENSE.txt is the MIT licence of tanlisten" \
     cmp -s <(tr -d '\r' <"$entpackt/LICENSE.txt") LICENSE
 pruefe "zip: LICENSES-RUNTIME.txt names the GCC Runtime Library Exception" \
     grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$entpackt/LICENSES-RUNTIME.txt"
+
+# --- SHA256SUMS names exactly the zip and the setup, the files published
+# beside it, and `sha256sum -c` checks both in a download folder of their own.
+pruefe "SHA256SUMS names exactly $name.zip and $name-setup.exe" \
+    test "$(awk '{print $2}' "$build/SHA256SUMS" | sort)" = "$(printf '%s\n' "$name-setup.exe" "$name.zip" | sort)"
+mkdir "$kratzer/downloads"
+cp "$zip" "$setup" "$build/SHA256SUMS" "$kratzer/downloads/"
+summen_stimmen() { (cd "$kratzer/downloads" && sha256sum --strict -c SHA256SUMS | sed 's/^/     /'; exit "${PIPESTATUS[0]}"); }
+pruefe "sha256sum -c SHA256SUMS beside the downloads" summen_stimmen
+
+# --- tanlisten-cli.exe's manifest: UTF-8 as its ANSI code page, long paths,
+# run as the user who starts it.
+manifest() { wrestool -x --raw -t 24 "$entpackt/tanlisten-cli.exe" >"$kratzer/manifest.xml" 2>/dev/null; }
+im_manifest() { # XPath by local names, expected value
+    [[ $(xmllint --xpath "string($1)" "$kratzer/manifest.xml" 2>/dev/null) == "$2" ]]
+}
+pruefe "tanlisten-cli.exe: a manifest resource" manifest
+pruefe "tanlisten-cli.exe manifest: activeCodePage UTF-8" \
+    im_manifest "//*[local-name()='activeCodePage']" UTF-8
+pruefe "tanlisten-cli.exe manifest: longPathAware true" \
+    im_manifest "//*[local-name()='longPathAware']" true
+pruefe "tanlisten-cli.exe manifest: requestedExecutionLevel asInvoker" \
+    im_manifest "//*[local-name()='requestedExecutionLevel']/@level" asInvoker
+
+# --- The setup's texts, read from a copy built without compression from the
+# same script and files: no NSIS branding line, no "I Agree" on the licence
+# page, and the finish page's note for a PATH left alone.
+fenster_def=()
+((fenster)) && fenster_def=(-DFENSTER)
+makensis -V1 -WX -DUNGEPACKT -DVERSION="$version" -DQUELLE="$entpackt" \
+    -DAUSGABE="$kratzer/setup-ungepackt.exe" "${fenster_def[@]}" packaging/windows/tanlisten.nsi
+strings -el "$kratzer/setup-ungepackt.exe" >"$kratzer/setup-texte"
+ohne_text() { ! grep -F -- "$1" "$kratzer/setup-texte" | sed 's/^/     found: /' | grep -q .; }
+pruefe "setup: no 'Nullsoft Install System' branding" ohne_text "Nullsoft Install System"
+pruefe "setup: its own branding 'tanlisten $version'" grep -qxF "tanlisten $version" "$kratzer/setup-texte"
+pruefe "setup: no '&Annehmen' button (German)" ohne_text "&Annehmen"
+pruefe "setup: no 'I &Agree' button (English)" ohne_text "I &Agree"
+pruefe "setup: the finish page can say that PATH was left alone and how to add it" \
+    grep -qF "Erweiterte Systemeinstellungen > Umgebungsvariablen" "$kratzer/setup-texte"
 
 # --- Version information with a copyright line, and the program's icon.
 versionstexte() { wrestool -x --raw -t 16 "$1" | strings -el; }
@@ -203,6 +243,58 @@ pfad_bleibt "PATH holding the folder already" "$pfad_vorher;c:\program files\TAN
 lang="$pfad_vorher"
 while ((${#lang} < 1100)); do lang+=";D:\Werkzeuge\ein langer Ordnername"; done
 pfad_bleibt "PATH of ${#lang} characters" "$lang"
+"$wineserver" -k >/dev/null 2>&1 || true
+
+# --- The setup's pages as a user sees them, with the long PATH still set:
+# on a virtual X server, Enter on each page (the default button), and what
+# each page says read by a small Win32 program (Fenstertexte.exe) through
+# WM_GETTEXT. In English (C.UTF-8), so that the texts are known. The
+# licence page goes on with "Next", no page has NSIS's branding line, and
+# the finish page says that PATH was left alone and how to add the folder.
+texte=$kratzer/Fenstertexte.exe
+x86_64-w64-mingw32-g++-posix -O1 -municode -static -o "$texte" tests/fenster-win32/Fenstertexte.cpp
+exec {xfd}<> <(:)
+Xvfb -displayfd "$xfd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$kratzer"' EXIT
+read -r -t 60 -u "$xfd" xnummer
+export DISPLAY=:$xnummer
+setze_pfad "$lang"
+warte
+LANG=C.UTF-8 LC_ALL=C.UTF-8 "$wine64" "$setup" </dev/null >/dev/null 2>&1 &
+seite_mit() { # text the page shows, file for all its texts; waits up to five minutes
+    local i
+    for ((i = 0; i < 150; i++)); do
+        wein "$texte" "tanlisten $version" 2>/dev/null | tr -d '\r' >"$2" || true
+        grep -qF -- "$1" "$2" && return 0
+        sleep 2
+    done
+    sed 's/^/     /' "$2"
+    return 1
+}
+weiter() { xdotool key --window "$(xdotool search --onlyvisible --name "tanlisten $version" | head -n 1)" Return 2>/dev/null; }
+pruefe "setup pages: the welcome page" seite_mit "Welcome to tanlisten $version Setup" "$kratzer/seite1"
+weiter
+pruefe "setup pages: the licence page" seite_mit "License Agreement" "$kratzer/seite2"
+pruefe "licence page: a plain Next, no I Agree" \
+    bash -c "grep -qxF '&Next >' '$kratzer/seite2' && ! grep -qF 'I &Agree' '$kratzer/seite2'"
+pruefe "licence page: the setup's own bottom line, not NSIS's" \
+    bash -c "grep -qxF 'tanlisten $version' '$kratzer/seite2' && ! grep -q Nullsoft '$kratzer/seite2'"
+weiter
+pruefe "setup pages: the components page" seite_mit "Choose Components" "$kratzer/seite3"
+weiter
+pruefe "setup pages: the folder page" seite_mit "Choose Install Location" "$kratzer/seite4"
+weiter
+pruefe "setup pages: the finish page" seite_mit "Completing tanlisten $version Setup" "$kratzer/seite5"
+pruefe "finish page: PATH was left alone, and how to add C:\Program Files\tanlisten by hand" \
+    bash -c "grep -qF 'PATH was left alone' '$kratzer/seite5' && grep -qF 'Environment Variables' '$kratzer/seite5' && grep -qF 'New: C:\Program Files\tanlisten' '$kratzer/seite5'"
+"$wineserver" -k >/dev/null 2>&1 || true
+warte
+pruefe "interactive setup with a long PATH: PATH unchanged" test "$(systempfad)" = "$lang"
+status=0
+wein "$ordner/uninstall.exe" /S || status=$?
+warte
+pruefe "interactive setup: uninstall.exe /S afterwards, nothing left" test "$status" -eq 0 -a ! -e "$ordner"
 "$wineserver" -k >/dev/null 2>&1 || true
 
 pruefungsende windows-package-check "$WINEPREFIX" "Wine prefix"

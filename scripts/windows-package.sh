@@ -3,9 +3,9 @@
 # a staging folder and makes, in the build folder,
 #   tanlisten-<version>-win64.zip        the programs, README.txt and the licences in one folder
 #   tanlisten-<version>-win64-setup.exe  the NSIS setup (packaging/windows/tanlisten.nsi)
-#   SHA256SUMS                           of both programs, the zip and the setup
-# With SOURCE_DATE_EPOCH (default: the time of the checked-out commit) the
-# same commit gives the same bytes.
+#   SHA256SUMS                           of the zip and the setup, the files published beside it
+# With SOURCE_DATE_EPOCH (default: the changelog's date, scripts/quelldatum.sh)
+# the same source gives the same bytes.
 # A build folder that is not configured yet is first configured, built and
 # tested by scripts/windows-test.sh, so both use one configuration.
 # Usage: scripts/windows-package.sh [BUILD_DIR]    (default build-windows; JOBS=2)
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-windows}
 jobs=${JOBS:-2}
 scripts/install-deps.sh base cli windows windows-package
-: "${SOURCE_DATE_EPOCH:=$(git log -1 --format=%ct)}"
+: "${SOURCE_DATE_EPOCH:=$(scripts/quelldatum.sh)}"
 export SOURCE_DATE_EPOCH
 umask 022
 
@@ -64,6 +64,7 @@ find "$lager/$name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 makensis -V2 -WX -DVERSION="$version" -DQUELLE="$lager/$name" -DAUSGABE="$setup" \
     "${fenster[@]}" packaging/windows/tanlisten.nsi
 
-(cd "$build" && sha256sum "$name.zip" "$name-setup.exe" >SHA256SUMS &&
-    (cd "$lager/$name" && sha256sum -- *.exe) >>SHA256SUMS && cat SHA256SUMS)
+# Only what is published beside it, so that `sha256sum -c SHA256SUMS` in the
+# download folder checks every line (the programs are inside the zip).
+(cd "$build" && sha256sum "$name.zip" "$name-setup.exe" >SHA256SUMS && cat SHA256SUMS)
 ls -l "$zip" "$setup"

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,19 @@ void MeldeSchriftersatz() {
 QFont Schrift(double punkte) {
     QFont schrift(Schriftfamilie);
     schrift.setPixelSize(qRound(punkte * 96.0 / 72.0));
+    return schrift;
+}
+
+// The font, made smaller pixel by pixel until the text fits into the box.
+// With Liberation Sans every text fits as planned; a wider fallback (DejaVu
+// Sans, where fonts-liberation is missing) would cut texts off at the box.
+QFont Eingepasst(QFont schrift, const QString& text, const QSize& platz) {
+    while (schrift.pixelSize() > 1) {
+        const QFontMetrics masse(schrift);
+        if (masse.horizontalAdvance(text) <= platz.width() && masse.height() <= platz.height())
+            break;
+        schrift.setPixelSize(schrift.pixelSize() - 1);
+    }
     return schrift;
 }
 
@@ -171,6 +185,9 @@ QWidget* Hauptframe::NeuesElement(const fensterplan::Steuerelement& plan) {
     element->setGeometry(AusTwips(plan.Rechteck));
     if (plan.Schriftpunkte != fensterplan::Grundschriftpunkte)
         element->setFont(Schrift(plan.Schriftpunkte));
+    if (plan.Typ == fensterplan::Art::Label || plan.Typ == fensterplan::Art::Knopf)
+        element->setFont(
+            Eingepasst(Schrift(plan.Schriftpunkte), text, element->contentsRect().size()));
     if (plan.Farbe == fensterplan::Textfarbe::Hervorhebung)
         element->setForegroundRole(QPalette::Highlight);
     if (plan.Typ == fensterplan::Art::Statuszeile) {
@@ -248,7 +265,10 @@ void Hauptframe::VerbergeStart() {
 }
 
 void Hauptframe::SetzeStatus(std::string_view text) {
-    Status->setText(AlsQString(text));
+    const QString zeile = AlsQString(text);
+    Status->setFont(Eingepasst(Schrift(fensterplan::Element("Status").Schriftpunkte), zeile,
+                               Status->contentsRect().size()));
+    Status->setText(zeile);
     Status->repaint();
 }
 

@@ -1,8 +1,10 @@
 ; The Windows setup of tanlisten: the programs, the read-me and the licences
 ; into Program Files, a Start-menu entry for the window, the program folder in
 ; the system's PATH (a component, on by default), an entry in the system's
-; list of installed programs and an uninstaller. Pages: welcome, licence,
-; components, folder, progress, finish (with "tanlisten starten"), in German
+; list of installed programs and an uninstaller. Pages: welcome, licence
+; (MIT: to read, with a plain Next, nothing to agree to), components, folder,
+; progress, finish (with "tanlisten starten", and a note when PATH was left
+; alone), in German
 ; on a German system and in English elsewhere. `setup.exe /S` installs
 ; without a question, `uninstall.exe /S` removes it all again the same way;
 ; `/D=<folder>` (last on the command line) installs elsewhere.
@@ -27,7 +29,12 @@
 ; are 64-bit anyway.
 Unicode true
 Target amd64-unicode
-SetCompressor /SOLID lzma
+!ifdef UNGEPACKT
+    ; For the package check only: texts readable in the setup itself.
+    SetCompress off
+!else
+    SetCompressor /SOLID lzma
+!endif
 RequestExecutionLevel admin
 ; The same bytes from every build: no file times in the setup.
 SetDateSave off
@@ -38,6 +45,8 @@ SetDateSave off
 
 Name "tanlisten ${VERSION}"
 OutFile "${AUSGABE}"
+; The setup's own name at the bottom of each page, not NSIS's.
+BrandingText "tanlisten ${VERSION}"
 InstallDir "$PROGRAMFILES64\tanlisten"
 ; An update goes where the last install went.
 InstallDirRegKey HKLM "${UNINSTALL_SCHLUESSEL}" "InstallLocation"
@@ -63,6 +72,9 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 tanlisten contribut
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_SMALLDESC
 !insertmacro MUI_PAGE_WELCOME
+; The MIT licence asks nothing of whoever installs: "Weiter", no "Annehmen".
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(TextLizenzUnten)"
 !insertmacro MUI_PAGE_LICENSE "${QUELLE}/LICENSE.txt"
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
@@ -74,6 +86,11 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (C) 2026 tanlisten contribut
     !define MUI_FINISHPAGE_RUN_TEXT "$(TextStarten)"
     !define MUI_FINISHPAGE_RUN_FUNCTION StarteFenster
 !endif
+; Says when the PATH component could not add the program folder: empty, or
+; the note that PATH was left alone and how to add the folder by hand, shown
+; below the page's own text and check box.
+Var PfadHinweis
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ZeigePfadHinweis
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -95,8 +112,12 @@ LangString TextPfad ${LANG_GERMAN} "Programmordner in PATH eintragen"
 LangString TextPfad ${LANG_ENGLISH} "Add the program folder to PATH"
 LangString TextPfadInfo ${LANG_GERMAN} "Damit tanlisten-cli in jeder Eingabeaufforderung gefunden wird. Die Deinstallation trägt ihn wieder aus."
 LangString TextPfadInfo ${LANG_ENGLISH} "So that tanlisten-cli is found in every Command Prompt. Uninstalling removes it again."
+LangString TextLizenzUnten ${LANG_GERMAN} "tanlisten ist freie Software unter der MIT-Lizenz. Weiter mit „Weiter“."
+LangString TextLizenzUnten ${LANG_ENGLISH} "tanlisten is free software under the MIT licence. Click Next to continue."
 LangString TextPfadZuLang ${LANG_GERMAN} "PATH ist zu lang, um ihn sicher zu ändern; der Programmordner wurde nicht eingetragen."
 LangString TextPfadZuLang ${LANG_ENGLISH} "PATH is too long to change safely; the program folder was not added."
+LangString TextPfadSelbst ${LANG_GERMAN} "PATH wurde nicht geändert: er ist länger, als dieses Setup sicher ändern kann (${NSIS_MAX_STRLEN} Zeichen). Damit tanlisten-cli in jeder Eingabeaufforderung gefunden wird, tragen Sie den Ordner selbst ein: Einstellungen > System > Info > Erweiterte Systemeinstellungen > Umgebungsvariablen, unter Systemvariablen Path bearbeiten, Neu: $INSTDIR"
+LangString TextPfadSelbst ${LANG_ENGLISH} "PATH was left alone: it is longer than this setup can change safely (${NSIS_MAX_STRLEN} characters). So that tanlisten-cli is found in every Command Prompt, add the folder yourself: Settings > System > About > Advanced system settings > Environment Variables, edit Path under System variables, New: $INSTDIR"
 LangString TextPfadNichtAusgetragen ${LANG_GERMAN} "PATH ist zu lang, um ihn sicher zu ändern; bitte den Eintrag $INSTDIR selbst entfernen."
 LangString TextPfadNichtAusgetragen ${LANG_ENGLISH} "PATH is too long to change safely; please remove the entry $INSTDIR yourself."
 
@@ -181,14 +202,29 @@ Section "$(TextProgramme)" AbschnittProgramme
     WriteRegDWORD HKLM "${UNINSTALL_SCHLUESSEL}" "EstimatedSize" $0
 SectionEnd
 
+; PATH does not fit into a string: it stays as it is, the details say so, and
+; the finish page tells how to add the folder by hand.
+Function PfadBleibt
+    DetailPrint "$(TextPfadZuLang)"
+    StrCpy $PfadHinweis "$(TextPfadSelbst)"
+FunctionEnd
+
+; On the finish page, in the free space below its text and check box.
+Function ZeigePfadHinweis
+    ${If} $PfadHinweis != ""
+        ${NSD_CreateLabel} 120u 105u 195u 85u "$PfadHinweis"
+        Pop $0
+        SetCtlColors $0 "" "${MUI_BGCOLOR}"
+    ${EndIf}
+FunctionEnd
+
 ; Appends the program folder to the system's PATH unless it is there
 ; already, and notes in the uninstall entry that it did, so the uninstaller
 ; removes only an entry this setup made.
 Section "$(TextPfad)" AbschnittPfad
     !insertmacro LiesPfad
     ${If} ${Errors}
-        DetailPrint "$(TextPfadZuLang)"
-        MessageBox MB_OK|MB_ICONEXCLAMATION "$(TextPfadZuLang)" /SD IDOK
+        Call PfadBleibt
         Return
     ${EndIf}
     Push $0
@@ -204,8 +240,7 @@ Section "$(TextPfad)" AbschnittPfad
     IntOp $1 $1 + $2
     IntOp $1 $1 + 1
     ${If} $1 >= ${NSIS_MAX_STRLEN}
-        DetailPrint "$(TextPfadZuLang)"
-        MessageBox MB_OK|MB_ICONEXCLAMATION "$(TextPfadZuLang)" /SD IDOK
+        Call PfadBleibt
         Return
     ${EndIf}
     ${If} $0 == ""

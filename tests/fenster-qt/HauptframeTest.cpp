@@ -57,13 +57,23 @@ Qt::Alignment QtAusrichtung(const Steuerelementfall& fall) {
 class SteuerelementTest : public HauptframeTest,
                           public ::testing::WithParamInterface<Steuerelementfall> {};
 
+// The font the system's fontconfig gives the window: Liberation Sans, or
+// where the test hides it (TANLISTEN_SCHRIFT, see CMakeLists.txt) the
+// fallback named there.
+QString ErwarteteSchrift() {
+    const QString vorgabe = qEnvironmentVariable("TANLISTEN_SCHRIFT");
+    return vorgabe.isEmpty() ? QStringLiteral("Liberation Sans") : vorgabe;
+}
+
 // The substitute font of each control, Qt's alignment flags, and that the
-// substitute font fits each text into its box.
+// font fits each text into its box, with Liberation Sans and with a wider
+// fallback, at no less than four fifths of the planned size.
 TEST_P(SteuerelementTest, PasstMitDerErsatzschriftInSeinenPlatz) {
     const Steuerelementfall& soll = GetParam();
     const QWidget* element = Element(soll.Name);
     ASSERT_NE(element, nullptr);
-    EXPECT_EQ(QFontInfo(element->font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(element->font()).family(), ErwarteteSchrift());
+    EXPECT_GE(QFontInfo(element->font()).pixelSize(), soll.Schriftpunkte * 96 / 72 * 4 / 5);
 
     // What the text needs: a whole line of the font in labels and the
     // button; in the fields, whose line box the style trims, the ink itself.
