@@ -7,7 +7,7 @@ DEPS  := base window cli
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 export SOURCE_DATE_EPOCH
 
-.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test windows-package windows-package-check reproducible-check fensterbild-windows bench-windows fuzz clean
+.PHONY: all deps configure build test run bench bench-cli bench-fenster fensterbild package package-check windows-test windows-package windows-package-check reproducible-check fensterbild-windows bench-windows fuzz mutation clean
 
 all: build
 
@@ -94,6 +94,11 @@ fensterbild-windows:
 # with sanitizers (build-fuzz; a finding fails and is kept in build-fuzz/funde/).
 fuzz:
 	JOBS=$(JOBS) scripts/fuzz.sh build-fuzz
+
+# Mutation testing of generation/, system/ and cli/ (a seeded sample of
+# MUTANTEN one-line faults, SAAT the seed; build-mutation/, not part of test).
+mutation:
+	JOBS=$(JOBS) scripts/mutation.sh
 
 clean:
 	rm -rf $(BUILD) build-*

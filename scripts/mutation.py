@@ -46,8 +46,7 @@ OHNE = re.compile(r"Windows")
 
 # What is built and run for each mutant: the tests of the core, the system
 # and the CLI (the windows are outside the mutated code).
-ZIELE = ["generation_tests", "statistik_tests", "cli_tests", "tanlisten-cli"]
-TESTS = r"^(?!Qt\.|Win32\.)"
+ZIELE = ["generation_tests", "statistik_tests", "cli_tests", "tanlisten-cli", "korpus_wiedergabe"]
 
 
 @dataclasses.dataclass
@@ -258,7 +257,7 @@ def main():
               "-DTANLISTEN_FENSTER=OFF", "-DTANLISTEN_BENCH=OFF"]
     bauen = ["cmake", "--build", str(ziel), "-j", args.jobs, "--target", *ZIELE]
     testen = ["ctest", "--test-dir", str(ziel), "-j", args.jobs, "--stop-on-failure",
-              "--timeout", "300", "-R", TESTS]
+              "--timeout", "300"]
 
     print(f"{len(mutanten)} mutants in all, trying {len(auswahl)} (seed {args.saat}); log: {log}",
           flush=True)

@@ -35,6 +35,8 @@
 //   std::string ZugangName(std::string_view name) const;         what assistive
 //   std::string ZugangBeschreibung(std::string_view name) const; technology reads
 //   static std::string Pfadtext(const std::filesystem::path&); as typed and shown
+//   void WaehrendDesLaufs(std::function<void()>); called once in the next run,
+//                                       after Start is hidden, before the first TAN
 
 #include "generation/Statustexte.h"
 #include "tests/support/Fensterfaelle.h"
@@ -45,6 +47,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -188,6 +191,33 @@ TYPED_TEST_P(Fenstertest, KlickKorrigiertSchreibtUndStartetNurEinmal) {
     EXPECT_EQ(LiesDatei(ziel / "TAN_Alle.TAN"), alle);
 }
 
+// From the moment Start hides, the status line has the keyboard: there is
+// nothing left to type, and the folder field must not take it (Qt would
+// select its whole path, a screen reader would announce it just before the
+// result). Start reached by Tab, as a keyboard user presses it.
+TYPED_TEST_P(Fenstertest, WaehrendDesLaufsHatDieStatuszeileDenFokus) {
+    auto& fenster = this->Fenster;
+    fenster.ZeigeAktiv();
+    TempVerzeichnis ordner;
+    this->SetzeFelder("2", "10", "4", ordner.Ort());
+    for (int i = 0; i < 5 && fenster.Fokus() != "Start"; ++i)
+        fenster.Tab();
+    ASSERT_EQ(fenster.Fokus(), "Start");
+    std::string fokus = "(no run)";
+    bool startSichtbar = true;
+    fenster.WaehrendDesLaufs([&] {
+        fokus = fenster.Fokus();
+        startSichtbar = fenster.Sichtbar("Start");
+    });
+
+    fenster.Klick();
+
+    EXPECT_FALSE(startSichtbar);
+    EXPECT_EQ(fokus, "Status");
+    EXPECT_EQ(fenster.Fokus(), "Status");
+    EXPECT_EQ(fenster.Text("Status"), StatusFertig);
+}
+
 // Folders where two of the files should go, in a folder named beyond ASCII:
 // each failure is one line of the status line's tool tip, path and reason.
 TYPED_TEST_P(Fenstertest, ZeigtSchreibfehlerMitPfadUndGrundAlsHinweis) {
@@ -244,6 +274,7 @@ REGISTER_TYPED_TEST_SUITE_P(Fenstertest, OeffnetMittigMitAnfangswertenUndFokusIm
                             JedesSteuerelementLiegtMitSchriftAnSeinemPlatz,
                             TabFuehrtDurchFelderUndStart, EnterInEinemFeldStartetNichts,
                             KlickKorrigiertSchreibtUndStartetNurEinmal,
+                            WaehrendDesLaufsHatDieStatuszeileDenFokus,
                             ZeigtSchreibfehlerMitPfadUndGrundAlsHinweis,
                             DasErgebnisSagtEinScreenreaderAlsNaechstes);
 
