@@ -367,6 +367,9 @@ void Hauptframe::SageErgebnisAn() {
     StatusZeile->Beschreibe(Breit(Ergebnis.Beschreibung()));
     SetWindowLongPtrW(status, GWL_STYLE, GetWindowLongPtrW(status, GWL_STYLE) | WS_TABSTOP);
     SetFocus(status);
+    // It has had the focus since Start hid: told again, so that a screen
+    // reader says the final text now.
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, status, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void Hauptframe::ZeigeFehlerAlsHinweis() {

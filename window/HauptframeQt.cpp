@@ -242,6 +242,10 @@ void Hauptframe::Start_Click() {
     Status->setAccessibleDescription(QString::fromStdString(Ergebnis.Beschreibung()));
     Status->setFocusPolicy(Qt::TabFocus);
     Status->setFocus(Qt::OtherFocusReason);
+    // It has had the focus since Start hid: told again, so that a screen
+    // reader says the final text now.
+    QAccessibleEvent fokus(Status, QAccessible::Focus);
+    QAccessible::updateAccessibility(&fokus);
 }
 
 } // namespace tanlisten
