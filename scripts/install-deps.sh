@@ -12,6 +12,7 @@ declare -A gruppe=(
     [windows]="g++-mingw-w64-x86-64-posix wine64"
     [windows-package]="nsis zip unzip icoutils base-files"
     [fuzz]="clang-14 libclang-rt-14-dev"
+    [last]="stress-ng"
 )
 
 pakete=()
