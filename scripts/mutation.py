@@ -230,6 +230,8 @@ def main():
     ap.add_argument("--nur", default="", help="only mutants whose file:line:kind matches")
     ap.add_argument("--liste", action="store_true", help="list the mutants and stop")
     ap.add_argument("--jobs", default=os.environ.get("JOBS", "2"))
+    ap.add_argument("--frist", type=float, default=float(os.environ.get("FRIST", "0")),
+                    help="minutes after which no new mutant is started (0: no limit)")
     args = ap.parse_args()
 
     bau = Path(args.bau)
@@ -288,6 +290,9 @@ def main():
     ergebnis = {"getoetet": [], "ueberlebt": [], "aequivalent": [], "unuebersetzbar": []}
     try:
         for nr, m in enumerate(auswahl, 1):
+            if args.frist > 0 and time.monotonic() - start > args.frist * 60:
+                print(f"time is up after {nr - 1} mutants", flush=True)
+                break
             pfad = quelle / m.datei
             text = pfad.read_text(encoding="utf-8")
             zeilen = text.split("\n")
@@ -310,7 +315,9 @@ def main():
                 stelle_wieder_her()
             ergebnis[urteil].append(m)
             print(f"[{nr}/{len(auswahl)}] {urteil:14} {time.monotonic() - t0:5.0f} s  "
-                  f"{m.datei}:{m.zeile} {m.art}: {m.nachher.strip()}", flush=True)
+                  f"{m.datei}:{m.zeile} {m.art}: {m.nachher.strip()}  "
+                  f"(killed {len(ergebnis['getoetet'])}, survived {len(ergebnis['ueberlebt'])})",
+                  flush=True)
     finally:
         stelle_wieder_her()
 
