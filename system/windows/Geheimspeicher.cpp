@@ -5,6 +5,7 @@
 #include "generation/Geheimspeicher.h"
 
 #include "system/windows/Berichtsfunktionen.h"
+#include "system/windows/Geheimfreigabe.h"
 
 #include <algorithm>
 
@@ -40,6 +41,8 @@ void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
             rest -= stueck;
         }
     }
+    if (Geheimfreigabebeobachter != nullptr)
+        Geheimfreigabebeobachter(speicher, bytes);
     VirtualFree(speicher, 0, MEM_RELEASE);
 }
 
