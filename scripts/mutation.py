@@ -192,17 +192,24 @@ def lies_aequivalente() -> dict:
     return aequivalent
 
 
+# The command running now, to end with its whole group when the run is stopped.
+laufend = []
+
+
 def fuehre(befehl, zeitlimit, log, umgebung=None):
     """Runs a command in a process group of its own; its return code, or None on timeout."""
     with open(log, "ab") as aus:
         proz = subprocess.Popen(befehl, stdout=aus, stderr=subprocess.STDOUT,
                                 start_new_session=True, env=umgebung)
+        laufend.append(proz)
         try:
             return proz.wait(timeout=zeitlimit)
         except subprocess.TimeoutExpired:
             os.killpg(proz.pid, signal.SIGKILL)
             proz.wait()
             return None
+        finally:
+            laufend.remove(proz)
 
 
 def kopiere_quellen(quelle: Path):
@@ -261,6 +268,26 @@ def main():
     testen = ["ctest", "--test-dir", str(ziel), "-j", args.jobs, "--stop-on-failure",
               "--timeout", "300"]
 
+    # Whatever ends the run, the mutated file gets its own text back.
+    offen = {}
+
+    def stelle_wieder_her():
+        for pfad, text in list(offen.items()):
+            pfad.write_text(text, encoding="utf-8")
+            del offen[pfad]
+
+    def abbruch(signum, _):
+        for proz in list(laufend):
+            try:
+                os.killpg(proz.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        stelle_wieder_her()
+        sys.exit(128 + signum)
+
+    for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(s, abbruch)
+
     print(f"{len(mutanten)} mutants in all, trying {len(auswahl)} (seed {args.saat}); log: {log}",
           flush=True)
     start = time.monotonic()
@@ -271,21 +298,6 @@ def main():
         print("the tests fail on the unchanged sources; see the log", file=sys.stderr)
         return 2
     print(f"unchanged sources: built and tested in {time.monotonic() - start:.0f} s", flush=True)
-
-    # Whatever ends the run, the mutated file gets its own text back.
-    offen = {}
-
-    def stelle_wieder_her():
-        for pfad, text in list(offen.items()):
-            pfad.write_text(text, encoding="utf-8")
-            del offen[pfad]
-
-    def abbruch(signum, _):
-        stelle_wieder_her()
-        sys.exit(128 + signum)
-
-    for s in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-        signal.signal(s, abbruch)
 
     ergebnis = {"getoetet": [], "ueberlebt": [], "aequivalent": [], "unuebersetzbar": []}
     try:

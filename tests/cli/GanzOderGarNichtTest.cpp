@@ -236,6 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "TANSet02.TAN: Input/output error",
             false},
+        // A write that makes no progress (returns 0 for bytes to write)
+        // fails the file with the program's own reason instead of looping
+        // or passing a stale errno off as the reason.
+        Eingriffsfall{"SchreibenOhneFortschritt",
+                      {"-e", "inject=write:retval=0:when=1"},
+                      1,
+                      "TANSet01.TAN: es konnte nichts geschrieben werden",
+                      false},
         // The folder's sync fails after every rename: the new list is in
         // place, and the run says so instead of claiming nothing changed.
         Eingriffsfall{"OrdnerSync",
