@@ -9,6 +9,8 @@
 
 #include <mutex>
 
+#include <windows.h>
+
 namespace tanlisten {
 
 namespace {

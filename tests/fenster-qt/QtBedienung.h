@@ -16,9 +16,10 @@ class QWidget;
 
 namespace tanlisten::test {
 
-// The Qt window for the tests both windows share (Fenstertests.h): keys and
-// clicks as QTest sends them, the rest read from the widgets and from Qt's
-// accessibility interfaces.
+// The Qt window for the tests both windows share: keys and clicks as QTest
+// sends them, the rest read from the widgets and from Qt's accessibility
+// interfaces. First the members of Fensterbedienung (Fenstertests.h, where
+// each is described), then what the Qt tests use of their own.
 class QtBedienung {
 public:
     void ZeigeAktiv();
@@ -57,5 +58,7 @@ private:
     Beobachtungszufall Zufall;
     Hauptframe Fenster{nullptr, Laufumgebung{&Zufall}};
 };
+
+static_assert(Fensterbedienung<QtBedienung>);
 
 } // namespace tanlisten::test
