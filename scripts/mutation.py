@@ -44,9 +44,9 @@ BEREICHE = [
 ]
 OHNE = re.compile(r"Windows")
 
-# What is built and run for each mutant: the tests of the core, the system
-# and the CLI (the windows are outside the mutated code).
-ZIELE = ["generation_tests", "statistik_tests", "cli_tests", "tanlisten-cli", "korpus_wiedergabe"]
+# What is built and run for each mutant: everything but the windows and the
+# benchmarks (outside the mutated code), so every test of the core, the
+# system and the CLI runs.
 
 
 @dataclasses.dataclass
@@ -264,7 +264,7 @@ def main():
     umgebung.setdefault("CCACHE_BASEDIR", str(bau))
     konfig = ["cmake", "-S", str(quelle), "-B", str(ziel), "-DCMAKE_BUILD_TYPE=Release",
               "-DTANLISTEN_FENSTER=OFF", "-DTANLISTEN_BENCH=OFF"]
-    bauen = ["cmake", "--build", str(ziel), "-j", args.jobs, "--target", *ZIELE]
+    bauen = ["cmake", "--build", str(ziel), "-j", args.jobs]
     testen = ["ctest", "--test-dir", str(ziel), "-j", args.jobs, "--stop-on-failure",
               "--timeout", "300"]
 
