@@ -222,8 +222,11 @@ def kopiere_quellen(quelle: Path):
         if not von.is_file():
             continue
         ziel.parent.mkdir(parents=True, exist_ok=True)
+        # A plain copy, dated now: make must see a changed file as newer
+        # than what an earlier run built from the old text.
         if not ziel.exists() or ziel.read_bytes() != von.read_bytes():
-            shutil.copy2(von, ziel)
+            shutil.copyfile(von, ziel)
+            shutil.copymode(von, ziel)
 
 
 def main():
