@@ -51,11 +51,11 @@ TEST_P(Abbruchereignis, EntferntDieTempdateienUndEndetAlsAbgebrochen) {
 
     EXPECT_EXIT(
         {
-            Schreibfehler fehler;
+            Fehlergrund fehler;
             auto ausgabe = Systemdateisystem().OeffneAusgabeordner(ordner.string() + "\\", fehler);
             if (ausgabe == nullptr)
                 ExitProcess(2);
-            std::string grund;
+            Fehlergrund grund;
             const std::string zeile = "123456\r\n";
             auto datei = ausgabe->NeueTempdatei("TAN_Alle.TAN", grund);
             if (datei == nullptr || datei->Schreibe(zeile))

@@ -135,9 +135,9 @@ void PrintTo(const Schutzfall& fall, std::ostream* aus) {
 class Schutzbeschreibung : public ::testing::TestWithParam<Schutzfall> {};
 
 TEST_P(Schutzbeschreibung, GeschuetztVorVererbungMitEinemEintragFuerDenBenutzer) {
-    std::string grund;
+    Fehlergrund grund;
     const Lokalspeicher<> beschreibung = NurFuerDenBenutzer(GetParam().Art, grund);
-    ASSERT_NE(beschreibung, nullptr) << grund;
+    ASSERT_NE(beschreibung, nullptr) << grund.value_or("");
 
     SECURITY_DESCRIPTOR_CONTROL steuerung = 0;
     DWORD revision = 0;
