@@ -8,7 +8,7 @@ DEPS  := base window cli
 SOURCE_DATE_EPOCH ?= $(shell scripts/quelldatum.sh)
 export SOURCE_DATE_EPOCH
 
-.PHONY: all deps configure build test run bench bench-cli bench-check bench-verifier bench-window screenshots package package-check windows-test windows-package windows-package-check reproducible-check screenshots-windows bench-windows fuzz clean
+.PHONY: all deps configure build test run bench bench-cli bench-check bench-verifier bench-window screenshots package package-check windows-test windows-package windows-package-check reproducible-check screenshots-windows bench-windows fuzz mutation clean
 
 all: build
 
@@ -104,6 +104,11 @@ screenshots-windows:
 # with sanitizers (build-fuzz; a finding fails and is kept in build-fuzz/funde/).
 fuzz:
 	JOBS=$(JOBS) scripts/fuzz.sh build-fuzz
+
+# Mutation testing of generation/, system/ and cli/ (a seeded sample of
+# MUTANTEN one-line faults, SAAT the seed; build-mutation/, not part of test).
+mutation:
+	JOBS=$(JOBS) scripts/mutation.sh
 
 clean:
 	rm -rf $(BUILD) build-*

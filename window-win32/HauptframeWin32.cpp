@@ -318,13 +318,17 @@ void Hauptframe::SetzeFeldtext(Feld feld, std::string_view text) {
 
 void Hauptframe::VerbergeStart() {
     const HWND start = Elemente[Nummer("Start")];
-    // The keyboard moves on to the next control rather than into nothing.
-    if (GetFocus() == start)
-        SetFocus(Elemente[Nummer("Verzeichnis")]);
+    const HWND status = Elemente[Nummer("Status")];
+    // The status line takes the keyboard from Start or a field: there is
+    // nothing left to type, and the folder field would be announced just
+    // before the result.
+    ShowWindow(status, SW_SHOWNA);
+    LetzterFokus = status;
+    if (GetFocus() != nullptr)
+        SetFocus(status);
     ShowWindow(start, SW_HIDE);
     // Gone for good: nothing may still offer it to the keyboard.
     EnableWindow(start, FALSE);
-    ShowWindow(Elemente[Nummer("Status")], SW_SHOWNA);
 }
 
 void Hauptframe::SetzeStatus(std::string_view text) {
@@ -363,6 +367,9 @@ void Hauptframe::SageErgebnisAn() {
     StatusZeile->Beschreibe(Breit(Ergebnis.Beschreibung()));
     SetWindowLongPtrW(status, GWL_STYLE, GetWindowLongPtrW(status, GWL_STYLE) | WS_TABSTOP);
     SetFocus(status);
+    // It has had the focus since Start hid: told again, so that a screen
+    // reader says the final text now.
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, status, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void Hauptframe::ZeigeFehlerAlsHinweis() {

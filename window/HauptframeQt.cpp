@@ -257,11 +257,16 @@ void Hauptframe::SetzeFeldtext(Feld feld, std::string_view text) {
 }
 
 void Hauptframe::VerbergeStart() {
+    // The status line takes the keyboard first, so that hiding Start does
+    // not hand it on to the folder field (which would select its whole path
+    // and be announced just before the result).
+    Status->show();
+    Status->setFocusPolicy(Qt::TabFocus);
+    Status->setFocus(Qt::OtherFocusReason);
     Start->hide();
     // Gone for good: nothing may still offer it to the keyboard.
     Start->setEnabled(false);
     Start->setFocusPolicy(Qt::NoFocus);
-    Status->show();
 }
 
 void Hauptframe::SetzeStatus(std::string_view text) {
@@ -289,6 +294,10 @@ void Hauptframe::Start_Click() {
     Status->setAccessibleDescription(QString::fromStdString(Ergebnis.Beschreibung()));
     Status->setFocusPolicy(Qt::TabFocus);
     Status->setFocus(Qt::OtherFocusReason);
+    // It has had the focus since Start hid: told again, so that a screen
+    // reader says the final text now.
+    QAccessibleEvent fokus(Status, QAccessible::Focus);
+    QAccessible::updateAccessibility(&fokus);
 }
 
 } // namespace tanlisten

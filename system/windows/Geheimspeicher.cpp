@@ -5,6 +5,7 @@
 #include "system/windows/WindowsSystemdienste.h"
 
 #include "system/windows/Berichtsfunktionen.h"
+#include "system/windows/Geheimfreigabe.h"
 
 #include <algorithm>
 
@@ -40,6 +41,8 @@ void WindowsSystemdienste::GibGeheimspeicherZurueck(void* speicher, std::size_t 
             rest -= stueck;
         }
     }
+    if (Geheimfreigabebeobachter != nullptr)
+        Geheimfreigabebeobachter(speicher, bytes);
     VirtualFree(speicher, 0, MEM_RELEASE);
 }
 

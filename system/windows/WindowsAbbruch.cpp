@@ -1,6 +1,7 @@
-// The console's interrupts on Windows: Ctrl+C, Ctrl+Break and closing the
-// console remove the temporary files of every run and end the program;
-// renames under way are waited for. The handler runs on a thread of its own.
+// The console's interrupts on Windows: Ctrl+C, Ctrl+Break, closing the
+// console, logging off and shutting down remove the temporary files of every
+// run and end the program; renames under way are waited for. The handler
+// runs on a thread of its own.
 #include "system/windows/WindowsAbbruch.h"
 
 #include "system/Abbruchschutz.h"
@@ -16,11 +17,15 @@ namespace {
 
 std::mutex Umbenennen;
 
+} // namespace
+
 BOOL WINAPI Konsolenabbruch(DWORD art) {
     switch (art) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
     case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
         break;
     default:
         return FALSE;
@@ -30,8 +35,6 @@ BOOL WINAPI Konsolenabbruch(DWORD art) {
     // Ending the process closes the handles, and the files go.
     ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
-
-} // namespace
 
 void BeginneUmbenennen() {
     Umbenennen.lock();

@@ -29,6 +29,12 @@ constexpr DWORD SperrAbstandMs = 50;
 // folder. Never over an existing file: a file planted there meanwhile makes
 // it fail instead of being replaced unseen.
 bool BenenneUm(HANDLE datei, const std::wstring& pfad) {
+    if (Umbenennungseingriff != nullptr) {
+        if (const DWORD fehler = Umbenennungseingriff(pfad); fehler != 0) {
+            SetLastError(fehler);
+            return false;
+        }
+    }
     const std::size_t bytes = offsetof(FILE_RENAME_INFO, FileName) + (pfad.size() + 1) * 2;
     // FILE_RENAME_INFO holds a handle: the buffer is aligned for it.
     std::vector<std::uint64_t> puffer((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
@@ -182,9 +188,12 @@ Fehlergrund WindowsAusgabeordner::Ersetze(const std::string& tempname,
     const std::wstring zielpfad = Basis + Breit(zielname);
     if (!BenenneUm(datei->Neu.get(), zielpfad)) {
         std::string grund = LetzterGrund();
+        // The old file goes back under its name; if it cannot, it is kept
+        // where it waits (held on, not deleted, until the run ends) and the
+        // reason says where.
         if (alt != nullptr && !BenenneUm(alt.get(), zielpfad))
-            grund += AlteDateiBleibt + sicherung;
-        // Held on, not deleted, until the run ends.
+            grund += std::string("; ") + NichtZurueckgesetzt + LetzterGrund() + AlteDateiBleibt +
+                     sicherung;
         Ziele.emplace(zielname, std::move(alt));
         return grund;
     }

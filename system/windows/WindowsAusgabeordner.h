@@ -16,6 +16,12 @@ namespace tanlisten {
 // under the target's name. A file that stood at a target is held the same
 // way from PruefeZiel on, moved aside to a free temporary name by Ersetze
 // and deleted by Entferne, or moved back by NimmZurueck.
+// For tests of what happens when a rename fails: when set, called before
+// every rename of a file of the run, with the full path it is to get; a
+// Windows error code it returns makes that rename fail with it, 0 lets it
+// go ahead.
+inline DWORD (*Umbenennungseingriff)(const std::wstring& pfad) = nullptr;
+
 class WindowsAusgabeordner final : public Ausgabeordner {
 public:
     // basis: the folder as the system names the one held, with a closing

@@ -248,6 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "TANSet02.TAN: Input/output error",
             false},
+        // A write that makes no progress (returns 0 for bytes to write)
+        // fails the file with the program's own reason instead of looping
+        // or passing a stale errno off as the reason.
+        Eingriffsfall{"SchreibenOhneFortschritt",
+                      {"-e", "inject=write:retval=0:when=1"},
+                      1,
+                      "TANSet01.TAN: es konnte nichts geschrieben werden",
+                      false},
         // The folder's sync fails after every rename: the new list is in
         // place, and the run says so instead of claiming nothing changed.
         Eingriffsfall{"OrdnerSync",
@@ -951,8 +959,12 @@ int KindVon(int prozess) {
 }
 
 // Every rename takes 50 ms; the interrupt comes after the first of six. It
-// waits until the last file is in place: the new list is whole.
-TEST_F(Systemaufrufe, EinAbbruchWaehrendDerUmbenennungenWartetBisAlleErsetztSind) {
+// waits until the last file is in place: the new list is whole. Then it is
+// delivered: the program ends by that signal, not with a status of its own.
+class AbbruchBeimUmbenennen : public Systemaufrufe, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AbbruchBeimUmbenennen, WartetBisAlleErsetztSindUndEndetDannMitDemSignal) {
+    const int signal = GetParam();
     const std::string o = ordner_.string();
     ASSERT_EQ(Starte({"--sets", "5", "--tans", "10", "--dir", o}).Status, 0);
 
@@ -965,18 +977,26 @@ TEST_F(Systemaufrufe, EinAbbruchWaehrendDerUmbenennungenWartetBisAlleErsetztSind
             return;
         }
         if (const int kind = KindVon(prozess); kind > 0) {
-            gesendet = ::kill(kind, SIGTERM) == 0;
+            gesendet = ::kill(kind, signal) == 0;
         }
     };
 
-    lauf.Fuehreaus();
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
 
     ASSERT_TRUE(gesendet);
     EXPECT_EQ(LiesProtokoll(protokoll_).size(), 6u) << LiesDatei(protokoll_);
-    EXPECT_THAT(LiesDatei(protokoll_), ContainsRegex("SIGTERM"));
+    EXPECT_THAT(LiesDatei(protokoll_),
+                ContainsRegex(std::string("--- SIG") + sigabbrev_np(signal) + " "));
+    EXPECT_EQ(ergebnis.Signal, signal) << "exit status " << ergebnis.Status << "\n"
+                                       << ergebnis.Meldungen;
     PruefeDateien(ordner_, 5, 10, 7);
     EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Systemaufrufe, AbbruchBeimUmbenennen,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT), [](const auto& info) {
+                             return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
 // The interrupt comes the moment the first temporary file exists, before
 // the program could note it for the handler: strace holds the creating

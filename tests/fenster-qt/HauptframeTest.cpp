@@ -124,6 +124,9 @@ TEST_F(HauptframeTest, MaltStatusUndFensterSofort) {
     Fenster.ZeigeMittig();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Fenster));
     Fenster.VerbergeStart();
+    // The field loses the keyboard to the status line there and is drawn
+    // once without its cursor; the counting starts after that.
+    QCoreApplication::processEvents();
     Malzaehler status(Element("Status"));
     Malzaehler feld(Element("AnzahlSets"));
     Malzaehler fenster(&Fenster);

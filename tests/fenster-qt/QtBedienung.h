@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tests/support/Beobachtungszufall.h"
 #include "tests/support/Fenstertests.h"
 #include "window/HauptframeQt.h"
 
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,12 +47,16 @@ public:
     std::string ZugangName(std::string_view name) const;
     std::string ZugangBeschreibung(std::string_view name) const;
     static std::string Pfadtext(const std::filesystem::path& pfad);
+    void WaehrendDesLaufs(std::function<void()> beobachter) {
+        Zufall.Beobachter = std::move(beobachter);
+    }
 
     Hauptframe& Rahmen() { return Fenster; }
     QWidget* Element(std::string_view name) const;
 
 private:
-    Hauptframe Fenster;
+    Beobachtungszufall Zufall;
+    Hauptframe Fenster{nullptr, Laufumgebung{&Zufall}};
 };
 
 static_assert(Fensterbedienung<QtBedienung>);

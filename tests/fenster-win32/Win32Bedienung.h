@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tests/support/Beobachtungszufall.h"
 #include "tests/support/Fenstertests.h"
 #include "window-win32/HauptframeWin32.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +44,9 @@ public:
     std::string ZugangName(std::string_view name) const;
     std::string ZugangBeschreibung(std::string_view name) const;
     static std::string Pfadtext(const std::filesystem::path& pfad);
+    void WaehrendDesLaufs(std::function<void()> beobachter) {
+        Zufall.Beobachter = std::move(beobachter);
+    }
 
     Hauptframe& Rahmen() { return Fenster; }
     HWND Element(std::string_view name) const;
@@ -56,7 +61,8 @@ private:
     // Name or description of a control through MSAA.
     std::string Zugang(std::string_view name, bool beschreibung) const;
 
-    Hauptframe Fenster;
+    Beobachtungszufall Zufall;
+    Hauptframe Fenster{Laufumgebung{&Zufall}};
 };
 
 static_assert(Fensterbedienung<Win32Bedienung>);

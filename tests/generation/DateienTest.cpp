@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -89,6 +91,79 @@ TEST_F(TANDateienTest, BestehenderOrdnerWirdBenutztAlteDateienUeberschriebenOder
     EXPECT_EQ(LiesDatei(ordner / "TANSet05.TAN"), "von einem frueheren Lauf\r\n");
     EXPECT_TRUE(fehler.empty());
 }
+
+// ---- Every digit count, byte for byte ----
+
+// Values of an n-digit TAN that trip up a digit formatter: both ends of the
+// range, zeros in every place, every digit in every place, and the halves a
+// split formatter works on.
+std::vector<std::int32_t> Musterwerte(int stellen) {
+    std::int32_t unten = 1;
+    for (int i = 1; i < stellen; ++i)
+        unten *= 10;
+    const std::int32_t oben = unten * 10 - 2;
+    std::vector<std::int32_t> werte = {unten, unten + 1, oben, oben - 1, unten + 9, unten + 10};
+    for (std::int32_t stelle = 1; stelle < unten; stelle *= 10) {
+        werte.push_back(unten + stelle);                         // 10..010..0
+        werte.push_back(std::min(unten * 9 + stelle * 9, oben)); // 90..090..0
+        werte.push_back(oben - stelle * 9);                      // a 0 in one place among 9s
+    }
+    for (int ziffer = 1; ziffer <= 9; ++ziffer) {
+        std::int32_t gleich = 0; // 11..1, 22..2, ..., 99..98 for the last
+        for (int i = 0; i < stellen; ++i)
+            gleich = gleich * 10 + ziffer;
+        werte.push_back(std::min(gleich, oben));
+    }
+    return werte;
+}
+
+class JedeStellenzahl : public TANDateienTest, public ::testing::WithParamInterface<int> {};
+
+// More TANs than fit the writer's buffer at once, so that the lines cross
+// it in every file; the expected lines come from std::to_string.
+TEST_P(JedeStellenzahl, JedeZeileGenauDieZiffernDerTANMitCRLF) {
+    const int stellen = GetParam();
+    const std::vector<std::int32_t> muster = Musterwerte(stellen);
+    const std::int32_t unten = muster[0];
+    const std::int32_t spanne = muster[2] - unten + 1;
+    const auto proSet = static_cast<std::int32_t>((1 << 20) / (stellen + 2) + 3);
+    zustand.SetAnzahl = 2;
+    zustand.TANAnzahl = proSet;
+    zustand.GesamtAnzahl = 2 * proSet;
+    zustand.TANStellen = static_cast<std::int16_t>(stellen);
+    zustand.TANListe.clear();
+    std::uint32_t lcg = 12345;
+    for (std::int32_t i = 0; i < zustand.GesamtAnzahl; ++i) {
+        // The pattern at the start, at the end and around the buffer's edge
+        // of each file; values spread over the range in between.
+        const auto stelle = static_cast<std::size_t>(i) % static_cast<std::size_t>(proSet);
+        if (stelle < muster.size()) {
+            zustand.TANListe.push_back(muster[stelle]);
+        } else if (static_cast<std::size_t>(proSet) - stelle <= muster.size()) {
+            zustand.TANListe.push_back(muster[static_cast<std::size_t>(proSet) - stelle - 1]);
+        } else {
+            lcg = lcg * 1664525u + 1013904223u;
+            zustand.TANListe.push_back(unten + static_cast<std::int32_t>(lcg % spanne));
+        }
+    }
+    std::string erwartet[2];
+    for (std::int32_t i = 0; i < zustand.GesamtAnzahl; ++i)
+        erwartet[i / proSet] +=
+            std::to_string(zustand.TANListe[static_cast<std::size_t>(i)]) + "\r\n";
+
+    Schreibe(temp.Text());
+
+    ASSERT_TRUE(fehler.empty()) << fehler[0].Pfad << ": " << fehler[0].Grund;
+    EXPECT_TRUE(LiesDatei(temp.Ort() / "TANSet01.TAN") == erwartet[0]) << "set 1";
+    EXPECT_TRUE(LiesDatei(temp.Ort() / "TANSet02.TAN") == erwartet[1]) << "set 2";
+    EXPECT_TRUE(LiesDatei(temp.Ort() / "TAN_Alle.TAN") == erwartet[0] + erwartet[1]) << "all";
+    EXPECT_EQ(fs::file_size(temp.Ort() / "TAN_Alle.TAN"),
+              static_cast<std::uintmax_t>(zustand.GesamtAnzahl) *
+                  static_cast<std::uintmax_t>(stellen + 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stellen, JedeStellenzahl, ::testing::Range(2, 10),
+                         [](const auto& info) { return std::to_string(info.param) + "Stellen"; });
 
 TEST(SetDateiname, ZweistelligMitFuehrenderNull) {
     EXPECT_EQ(SetDateiname(1), "TANSet01.TAN");

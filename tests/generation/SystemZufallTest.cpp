@@ -76,6 +76,23 @@ TEST_P(Verwerfen, WorteUnterDerSchwelleWerdenVerworfen) {
     EXPECT_EQ(zufall.ZahlUnter(grenze), (std::uint64_t{Fuellwort} * grenze) >> 32);
 }
 
+// Several words in a row under the threshold: each is thrown away, and the
+// first one at the threshold is taken; nothing of the rejected words leaks
+// into the number.
+TEST_P(Verwerfen, MehrereVerworfeneWorteInFolge) {
+    const std::uint32_t grenze = GetParam();
+    const auto rest = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % grenze);
+    const std::uint32_t kleinster = 0;
+    const std::uint32_t verworfen = (rest - 1) * Inverses(grenze);
+    const std::uint32_t mitte = (rest / 2) * Inverses(grenze);
+    const std::uint32_t genommen = rest * Inverses(grenze);
+    Skriptworte = {kleinster, verworfen, mitte, verworfen, genommen};
+    SystemZufall zufall(&SkriptBytes);
+
+    EXPECT_EQ(zufall.ZahlUnter(grenze), (std::uint64_t{genommen} * grenze) >> 32);
+    EXPECT_EQ(zufall.ZahlUnter(grenze), (std::uint64_t{Fuellwort} * grenze) >> 32);
+}
+
 INSTANTIATE_TEST_SUITE_P(UngeradeGrenzen, Verwerfen,
                          ::testing::Values(3u, 89u, 899u, 89999999u, 899999999u, 0x80000001u));
 

@@ -20,6 +20,7 @@
 #include <concepts>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -88,6 +89,8 @@ concept Fensterbedienung = std::default_initializable<B> &&
     { k.ZugangBeschreibung(name) } -> std::same_as<std::string>;
     // A folder as typed into the folder field and shown.
     { B::Pfadtext(pfad) } -> std::same_as<std::string>;
+    // Called once in the next run, after Start is hidden, before the first TAN.
+    b.WaehrendDesLaufs(std::function<void()>());
 };
 
 template <Fensterbedienung Bedienung> class Fenstertest : public ::testing::Test {
@@ -206,6 +209,33 @@ TYPED_TEST_P(Fenstertest, KlickKorrigiertSchreibtUndStartetNurEinmal) {
     EXPECT_EQ(LiesDatei(ziel / "TAN_Alle.TAN"), alle);
 }
 
+// From the moment Start hides, the status line has the keyboard: there is
+// nothing left to type, and the folder field must not take it (Qt would
+// select its whole path, a screen reader would announce it just before the
+// result). Start reached by Tab, as a keyboard user presses it.
+TYPED_TEST_P(Fenstertest, WaehrendDesLaufsHatDieStatuszeileDenFokus) {
+    auto& fenster = this->Fenster;
+    fenster.ZeigeAktiv();
+    TempVerzeichnis ordner;
+    this->SetzeFelder("2", "10", "4", ordner.Ort());
+    for (int i = 0; i < 5 && fenster.Fokus() != "Start"; ++i)
+        fenster.Tab();
+    ASSERT_EQ(fenster.Fokus(), "Start");
+    std::string fokus = "(no run)";
+    bool startSichtbar = true;
+    fenster.WaehrendDesLaufs([&] {
+        fokus = fenster.Fokus();
+        startSichtbar = fenster.Sichtbar("Start");
+    });
+
+    fenster.Klick();
+
+    EXPECT_FALSE(startSichtbar);
+    EXPECT_EQ(fokus, "Status");
+    EXPECT_EQ(fenster.Fokus(), "Status");
+    EXPECT_EQ(fenster.Text("Status"), StatusFertig);
+}
+
 // Folders where two of the files should go, in a folder named beyond ASCII:
 // each failure is one line of the status line's tool tip, path and reason.
 TYPED_TEST_P(Fenstertest, ZeigtSchreibfehlerMitPfadUndGrundAlsHinweis) {
@@ -262,6 +292,7 @@ REGISTER_TYPED_TEST_SUITE_P(Fenstertest, OeffnetMittigMitAnfangswertenUndFokusIm
                             JedesSteuerelementLiegtMitSchriftAnSeinemPlatz,
                             TabFuehrtDurchFelderUndStart, EnterInEinemFeldStartetNichts,
                             KlickKorrigiertSchreibtUndStartetNurEinmal,
+                            WaehrendDesLaufsHatDieStatuszeileDenFokus,
                             ZeigtSchreibfehlerMitPfadUndGrundAlsHinweis,
                             DasErgebnisSagtEinScreenreaderAlsNaechstes);
 

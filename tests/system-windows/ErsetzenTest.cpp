@@ -3,6 +3,8 @@
 // the run works. The folder's steps are taken in the order the file writer
 // takes them, with another program's moves in between.
 #include "generation/Dateisystem.h"
+#include "generation/Meldungstexte.h"
+#include "system/windows/WindowsAusgabeordner.h"
 #include "tests/support/TempVerzeichnis.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,80 @@ TEST(Ersetzen, ScheitertEinUmbenennenKommtDieAlteListeZurueck) {
     EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet01.TAN"), "alt 1\r\n");
     EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), "alt alle\r\n");
     EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet02.TAN"), "666666\r\n");
+}
+
+// ---- The new file cannot take the target's name: the old one goes back ----
+
+// Renames onto TAN_Alle.TAN fail with ERROR_ACCESS_DENIED: the first
+// Umbenennungsfehler of them (all when negative).
+int Umbenennungsfehler = 0;
+int UmbenennungenAufsZiel = 0;
+
+DWORD ScheitereAufsZiel(const std::wstring& pfad) {
+    const std::wstring ziel = L"\\TAN_Alle.TAN";
+    if (pfad.size() < ziel.size() ||
+        pfad.compare(pfad.size() - ziel.size(), ziel.size(), ziel) != 0)
+        return 0;
+    ++UmbenennungenAufsZiel;
+    return Umbenennungsfehler < 0 || UmbenennungenAufsZiel <= Umbenennungsfehler
+               ? ERROR_ACCESS_DENIED
+               : 0;
+}
+
+class ZielUmbenennung : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UmbenennungenAufsZiel = 0;
+        Umbenennungseingriff = &ScheitereAufsZiel;
+    }
+    void TearDown() override { Umbenennungseingriff = nullptr; }
+
+    // Ersetze of TAN_Alle.TAN over an old file; the reason it fails with,
+    // after the run's steps to the end.
+    Fehlergrund ErsetzeUeberAlt(const TempVerzeichnis& temp) {
+        SchreibeDatei(temp.Ort() / "TAN_Alle.TAN", "alt alle\r\n");
+        auto ordner = OeffneOrdner(temp);
+        if (ordner == nullptr)
+            return "no folder";
+        const std::string tempname = SchreibeTempdatei(*ordner, "TAN_Alle.TAN", "neu\r\n");
+        EXPECT_EQ(ordner->Sperre(), std::nullopt);
+        EXPECT_EQ(ordner->PruefeZiel("TAN_Alle.TAN"), std::nullopt);
+        Fehlergrund grund = ordner->Ersetze(tempname, "TAN_Alle.TAN");
+        ordner->Entferne(tempname);
+        ordner->Entsperre();
+        ordner.reset();
+        return grund;
+    }
+};
+
+TEST_F(ZielUmbenennung, ScheitertDieNeueDateiKommtDieAlteZurueck) {
+    Umbenennungsfehler = 1;
+    TempVerzeichnis temp;
+
+    const Fehlergrund grund = ErsetzeUeberAlt(temp);
+
+    ASSERT_NE(grund, std::nullopt);
+    EXPECT_EQ(grund->find(NichtZurueckgesetzt), std::string::npos) << *grund;
+    EXPECT_EQ(UmbenennungenAufsZiel, 2) << "the new file, then the old one back";
+    EXPECT_EQ(DateienIn(temp.Ort()), std::vector<std::string>{"TAN_Alle.TAN"});
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), "alt alle\r\n");
+}
+
+// Neither goes: the old file is kept under its temporary name, and the
+// reason says so and where, as on POSIX.
+TEST_F(ZielUmbenennung, KannDieAlteNichtZurueckBleibtSieUndDerGrundSagtWo) {
+    Umbenennungsfehler = -1;
+    TempVerzeichnis temp;
+
+    const Fehlergrund grund = ErsetzeUeberAlt(temp);
+
+    ASSERT_NE(grund, std::nullopt);
+    const std::vector<std::string> dateien = DateienIn(temp.Ort());
+    ASSERT_EQ(dateien.size(), 1u);
+    EXPECT_EQ(dateien[0].rfind("TAN_Alle.TAN.tmp-", 0), 0u) << dateien[0];
+    EXPECT_EQ(LiesDatei(temp.Ort() / dateien[0]), "alt alle\r\n");
+    EXPECT_NE(grund->find(std::string("; ") + NichtZurueckgesetzt), std::string::npos) << *grund;
+    EXPECT_TRUE(grund->ends_with(AlteDateiBleibt + dateien[0])) << *grund;
 }
 
 // ---- Targets that cannot be replaced are found before the first rename ----

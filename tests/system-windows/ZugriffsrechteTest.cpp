@@ -2,6 +2,7 @@
 // folder above lets others do.
 #include "generation/Generierungslauf.h"
 #include "generation/Statustexte.h"
+#include "system/windows/Benutzerschutz.h"
 #include "tests/support/AufzeichnendesFenster.h"
 #include "tests/support/TempVerzeichnis.h"
 #include "tests/system-windows/Benutzerkonto.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,56 @@ TEST(Zugriffsrechte, EineErsetzteDateiGehoertDanachNurDemBenutzer) {
     EXPECT_THAT(ErlaubteSids(Zugriffsliste(alt)),
                 IsSubsetOf({BenutzerSidText(), std::string(LocalSystem)}));
 }
+
+// The security descriptor the program gives a new file or folder, as
+// built: Wine stores it but does not apply inheritance, so the "protected"
+// flag (nothing inherited from the folder above) is checked here, in the
+// descriptor itself. One entry, allowing the user everything; a folder
+// hands it on to files and folders made in it.
+struct Schutzfall {
+    const char* Name;
+    Schutzart Art;
+    BYTE Vererbung;
+};
+
+void PrintTo(const Schutzfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class Schutzbeschreibung : public ::testing::TestWithParam<Schutzfall> {};
+
+TEST_P(Schutzbeschreibung, GeschuetztVorVererbungMitEinemEintragFuerDenBenutzer) {
+    Fehlergrund grund;
+    const Lokalspeicher<> beschreibung = NurFuerDenBenutzer(GetParam().Art, grund);
+    ASSERT_NE(beschreibung, nullptr) << grund.value_or("");
+
+    SECURITY_DESCRIPTOR_CONTROL steuerung = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(GetSecurityDescriptorControl(beschreibung.get(), &steuerung, &revision));
+    EXPECT_NE(steuerung & SE_DACL_PROTECTED, 0) << "the access list inherits from the folder above";
+    EXPECT_NE(steuerung & SE_DACL_PRESENT, 0);
+    BOOL vorhanden = FALSE;
+    BOOL vorgegeben = FALSE;
+    PACL liste = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(beschreibung.get(), &vorhanden, &liste, &vorgegeben));
+    ASSERT_TRUE(vorhanden);
+    ASSERT_NE(liste, nullptr) << "a null access list lets everybody in";
+    ASSERT_EQ(liste->AceCount, 1);
+    void* ace = nullptr;
+    ASSERT_TRUE(GetAce(liste, 0, &ace));
+    const auto* eintrag = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+    EXPECT_EQ(eintrag->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    EXPECT_EQ(eintrag->Header.AceFlags, GetParam().Vererbung);
+    EXPECT_EQ(eintrag->Mask, FILE_ALL_ACCESS);
+    EXPECT_EQ(SidText(const_cast<DWORD*>(&eintrag->SidStart)), BenutzerSidText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arten, Schutzbeschreibung,
+                         ::testing::Values(Schutzfall{"Datei", Schutzart::Datei, 0},
+                                           Schutzfall{"Ordner", Schutzart::Ordner,
+                                                      static_cast<BYTE>(OBJECT_INHERIT_ACE |
+                                                                        CONTAINER_INHERIT_ACE)}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace tanlisten::test
