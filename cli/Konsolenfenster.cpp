@@ -61,9 +61,12 @@ int Konsolenfenster::Abschluss(const Laufergebnis& ergebnis) {
     // A path is quoted as the terminal reads bytes; a reason is the program's
     // own German text or the system's, in UTF-8 whatever the locale, and
     // only its control characters are escaped.
-    for (const Schreibfehler& fehler : ergebnis.Fehlerliste) {
-        zeilen += "tanlisten-cli: " + Terminaltext(fehler.Pfad, Meldungen.Satz()) + ": " +
-                  Terminaltext(fehler.Grund, Zeichensatz::Utf8) + '\n';
+    // Then what the run left behind or found left over, after a good run too.
+    for (const auto* liste : {&ergebnis.Fehlerliste, &ergebnis.Hinweise}) {
+        for (const Schreibfehler& fehler : *liste) {
+            zeilen += "tanlisten-cli: " + Terminaltext(fehler.Pfad, Meldungen.Satz()) + ": " +
+                      Terminaltext(fehler.Grund, Zeichensatz::Utf8) + '\n';
+        }
     }
     Schreibe(zeilen);
     return ergebnis.Erfolgreich() ? 0 : 1;

@@ -15,7 +15,9 @@ namespace tanlisten {
 // renamed only through that handle: what the run wrote is what ends up
 // under the target's name. A file that stood at a target is held the same
 // way from PruefeZiel on, moved aside to a free temporary name by Ersetze
-// and deleted by Entferne, or moved back by NimmZurueck.
+// and deleted by Entferne, or moved back by NimmZurueck. A new file is
+// marked for deletion when its handle closes, from its creation until just
+// before Ersetze renames it: a process ended by force leaves none.
 class WindowsAusgabeordner final : public Ausgabeordner {
 public:
     // basis: the folder as the system names the one held, with a closing
@@ -33,10 +35,13 @@ public:
     Fehlergrund Sperre() override;
     void Entsperre() override;
     Fehlergrund PruefeZiel(const std::string& zielname) override;
+    Fehlergrund Benenne(const std::string& tempname) override;
     Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) override;
     Fehlergrund NimmZurueck(const std::string& tempname, const std::string& zielname) override;
-    void Entferne(const std::string& tempname) override;
+    Fehlergrund Entferne(const std::string& tempname) override;
     Fehlergrund Synchronisiere() override;
+    std::vector<Rest> Reste() override;
+    Fehlergrund EntferneRest(const std::string& name) override;
 
 private:
     struct Neudatei {
