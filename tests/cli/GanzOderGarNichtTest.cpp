@@ -360,8 +360,21 @@ TEST_F(Systemaufrufe, EinUebrigerLaufRestWirdGenanntUndEntfernt) {
     ASSERT_GE(gehalten, 0);
     ASSERT_EQ(::flock(gehalten, LOCK_SH), 0);
 
+    // Another user's file (root can make one): not this user's to name.
+    const fs::path fremd = ordner_ / "TANSet01.TAN.tmp-bbbbbbbbbbbb";
+    const bool alsRoot = ::geteuid() == 0;
+    if (alsRoot) {
+        std::ofstream(fremd) << "fremd\r\n";
+        ASSERT_EQ(::chown(fremd.c_str(), 4242, 4242), 0);
+    }
+
     const Programmergebnis ergebnis = Starte(argumente);
     ::close(gehalten);
+    if (alsRoot) {
+        EXPECT_THAT(ergebnis.Meldungen, Not(HasSubstr(fremd.filename().string())));
+        EXPECT_EQ(LiesDatei(fremd), "fremd\r\n");
+        fs::remove(fremd);
+    }
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
     EXPECT_THAT(ergebnis.Meldungen, HasSubstr(Fertig));
