@@ -250,6 +250,19 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       "TAN_Alle.TAN: Input/output error",
                       false},
+        // A file cannot take its temporary name: nothing is replaced.
+        Eingriffsfall{"Benennen",
+                      {"-e", "inject=linkat:error=EIO:when=2"},
+                      1,
+                      "TANSet02.TAN: Input/output error",
+                      false},
+        // A kernel that links a file without a name only through /proc (for
+        // users without CAP_DAC_READ_SEARCH before Linux 6.10).
+        Eingriffsfall{"BenennenUeberProc",
+                      {"-e", "inject=linkat:error=ENOENT:when=1+2"},
+                      0,
+                      "Fertig",
+                      true},
         // A file system that cannot exchange two names (NFS, FUSE): the old
         // file moves aside first; the list goes in place all the same...
         Eingriffsfall{"OhneTausch", {"-e", "inject=renameat2:error=EINVAL"}, 0, "Fertig", true},
