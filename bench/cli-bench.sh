@@ -64,7 +64,7 @@ for stellen in 8 9; do
             iflag=count_bytes conv=fsync status=none
         miss "$ordner/cli.txt" env HOME="$ordner" "$cli" --sets "$sets" --tans "$tans" \
             --digits "$stellen" --dir "$ordner/lauf" 2>"$ordner/meldungen"
-        [[ $(cat "$ordner/meldungen") == "  Fertig!" ]] ||
+        [[ ! -s "$ordner/meldungen" ]] ||
             { echo "cli-bench: run failed:" >&2; cat "$ordner/meldungen" >&2; exit 1; }
         geschrieben=$(du -cb "$ordner"/lauf/*.TAN | tail -n 1 | cut -f 1)
         ((geschrieben == bytes)) || { echo "cli-bench: wrote $geschrieben bytes, expected $bytes" >&2; exit 1; }

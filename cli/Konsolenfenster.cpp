@@ -17,13 +17,34 @@ std::size_t Index(Feld feld) {
     return static_cast<std::size_t>(feld);
 }
 
+constexpr std::string_view Vorsatz = "tanlisten-cli: ";
+// The longest status text drawn, and the longest progress line: the prefix
+// and a status text.
+constexpr std::size_t StatusKapazitaet = 128;
+constexpr std::size_t Zeilenkapazitaet = Vorsatz.size() + StatusKapazitaet;
+
+// A typed text in a report: escaped, and an empty one as "" so that it shows.
+std::string Getippter(std::string_view text, Zeichensatz satz) {
+    return text.empty() ? std::string("\"\"") : Terminaltext(text, satz);
+}
+
+// A status text on a line of the CLI: without the blanks that centre it in
+// the window.
+std::string_view OhneEinzug(std::string_view status) {
+    return status.substr(std::min(status.find_first_not_of(' '), status.size()));
+}
+
 } // namespace
 
-Konsolenfenster::Konsolenfenster(Eingaben eingaben, Konsolenausgabe& meldungen,
-                                 bool fortschrittZeigen)
+Konsolenfenster::Konsolenfenster(Eingaben eingaben, Konsolenausgabe& meldungen, bool gespraechig)
     : Getippt{std::move(eingaben.AnzahlSets), std::move(eingaben.AnzahlTANs),
               std::move(eingaben.StellenTANs), std::move(eingaben.Verzeichnis)},
-      Texte(Getippt), Meldungen(meldungen), FortschrittZeigen(fortschrittZeigen) {}
+      Texte(Getippt), Meldungen(meldungen), Gespraechig(gespraechig) {}
+
+std::string Konsolenfenster::Korrekturtext(const Korrektur& korrektur, Zeichensatz satz) {
+    return std::string(Feldnamen.at(Index(korrektur.Eingabefeld))) + ": " +
+           Getippter(korrektur.Getippt, satz) + " -> " + Getippter(korrektur.Neu, satz);
+}
 
 std::string Konsolenfenster::Feldtext(Feld feld) const {
     return Texte.at(Index(feld));
@@ -40,7 +61,7 @@ void Konsolenfenster::VerbergeStart() {
 }
 
 void Konsolenfenster::SetzeStatus(std::string_view text) {
-    if (FortschrittZeigen) {
+    if (Gespraechig) {
         ZeichneFortschritt(text);
     }
 }
@@ -53,10 +74,14 @@ void Konsolenfenster::ZeichneFenster() {
 int Konsolenfenster::Abschluss(const Laufergebnis& ergebnis) {
     MeldeKorrekturen();
     LoescheFortschritt();
-    std::string zeilen(ergebnis.Statustext());
+    // Quiet after a good run, unless it left something to name.
+    if (ergebnis.Erfolgreich() && !Gespraechig && ergebnis.Hinweise.empty()) {
+        return 0;
+    }
+    std::string zeilen = std::string(Vorsatz) + std::string(OhneEinzug(ergebnis.Statustext()));
     zeilen += '\n';
     if (ergebnis.Art == Laufergebnis::Ausgang::NichtMoeglich) {
-        zeilen += "tanlisten-cli: " + Terminaltext(ergebnis.Grund, Zeichensatz::Utf8) + '\n';
+        zeilen += std::string(Vorsatz) + Terminaltext(ergebnis.Grund, Zeichensatz::Utf8) + '\n';
     }
     // A path is quoted as the terminal reads bytes; a reason is the program's
     // own German text or the system's, in UTF-8 whatever the locale, and
@@ -64,7 +89,7 @@ int Konsolenfenster::Abschluss(const Laufergebnis& ergebnis) {
     // Then what the run left behind or found left over, after a good run too.
     for (const auto* liste : {&ergebnis.Fehlerliste, &ergebnis.Hinweise}) {
         for (const Schreibfehler& fehler : *liste) {
-            zeilen += "tanlisten-cli: " + Terminaltext(fehler.Pfad, Meldungen.Satz()) + ": " +
+            zeilen += std::string(Vorsatz) + Terminaltext(fehler.Pfad, Meldungen.Satz()) + ": " +
                       Terminaltext(fehler.Grund, Zeichensatz::Utf8) + '\n';
         }
     }
@@ -79,12 +104,9 @@ void Konsolenfenster::MeldeKorrekturen() {
             continue;
         }
         Korrigiert.at(i) = false;
-        bericht += "tanlisten-cli: ";
-        bericht += Feldnamen.at(i);
-        bericht += ": ";
-        bericht += Terminaltext(Getippt.at(i), Meldungen.Satz());
-        bericht += " -> ";
-        bericht += Terminaltext(Texte.at(i), Meldungen.Satz());
+        bericht += Vorsatz;
+        bericht +=
+            Korrekturtext({static_cast<Feld>(i), Getippt.at(i), Texte.at(i)}, Meldungen.Satz());
         bericht += '\n';
     }
     if (!bericht.empty()) {
@@ -94,11 +116,14 @@ void Konsolenfenster::MeldeKorrekturen() {
 }
 
 void Konsolenfenster::ZeichneFortschritt(std::string_view text) {
-    // '\r', the status, and blanks over whatever is left of a longer earlier text.
-    std::array<char, 1 + 2 * StatusKapazitaet> zeile{};
-    const std::size_t laenge = std::min(text.size(), StatusKapazitaet);
+    // '\r', the prefix and the status, and blanks over whatever is left of a
+    // longer earlier text.
+    std::array<char, 1 + 2 * Zeilenkapazitaet> zeile{};
     zeile[0] = '\r';
-    std::memcpy(zeile.data() + 1, text.data(), laenge);
+    std::memcpy(zeile.data() + 1, Vorsatz.data(), Vorsatz.size());
+    const std::size_t textlaenge = std::min(text.size(), StatusKapazitaet);
+    std::memcpy(zeile.data() + 1 + Vorsatz.size(), text.data(), textlaenge);
+    const std::size_t laenge = Vorsatz.size() + textlaenge;
     const std::size_t breite = std::max(laenge, GezeichneteLaenge);
     std::fill(zeile.begin() + 1 + static_cast<std::ptrdiff_t>(laenge),
               zeile.begin() + 1 + static_cast<std::ptrdiff_t>(breite), ' ');
@@ -110,7 +135,7 @@ void Konsolenfenster::LoescheFortschritt() {
     if (GezeichneteLaenge == 0) {
         return;
     }
-    std::array<char, 2 + StatusKapazitaet> zeile{};
+    std::array<char, 2 + Zeilenkapazitaet> zeile{};
     zeile.fill(' ');
     zeile[0] = '\r';
     zeile[1 + GezeichneteLaenge] = '\r';

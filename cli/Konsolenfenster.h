@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Konsolenausgabe.h"
+#include "cli/Terminaltext.h"
 #include "generation/Fensterschnittstelle.h"
 #include "generation/Laufergebnis.h"
 
@@ -13,11 +14,13 @@ namespace tanlisten {
 
 // The window of tanlisten-cli: the fields hold the texts given on the command
 // line, corrections are reported on the message stream as
-// "tanlisten-cli: <option>: <typed> -> <new>", and the status line is either redrawn in place
-// on a terminal, each text the run hands over, or kept silent until the run
-// is over. Abschluss() then prints the final status as one line and every
-// path that could not be written. Texts from outside are printed with their
-// control characters escaped.
+// "tanlisten-cli: <option>: <typed> -> <new>", and the status line is either
+// redrawn in place on a terminal, each text the run hands over, or kept
+// silent until the run is over. Abschluss() then prints the final status as
+// one line and every path that could not be written; a good run's status only
+// when asked to (a person watches), so that a script hears of failures alone.
+// Every line starts with "tanlisten-cli: ". Texts from outside are printed with
+// their control characters escaped.
 class Konsolenfenster final : public Fensterschnittstelle {
 public:
     struct Eingaben {
@@ -27,9 +30,13 @@ public:
         std::string Verzeichnis;
     };
 
-    // meldungen: where reports go (stderr); fortschrittZeigen: redraw the
-    // status line in place while the run works (only for a terminal).
-    Konsolenfenster(Eingaben eingaben, Konsolenausgabe& meldungen, bool fortschrittZeigen);
+    // meldungen: where reports go (stderr); gespraechig: redraw the status
+    // line in place while the run works and end a good run with its status
+    // (for a terminal); otherwise only corrections and failures are reported.
+    Konsolenfenster(Eingaben eingaben, Konsolenausgabe& meldungen, bool gespraechig);
+
+    // A correction as reported: "--sets: 150 -> 99", an empty text as "".
+    static std::string Korrekturtext(const Korrektur& korrektur, Zeichensatz satz);
 
     std::string Feldtext(Feld feld) const override;
     void SetzeFeldtext(Feld feld, std::string_view text) override;
@@ -45,7 +52,6 @@ public:
 
 private:
     static constexpr std::size_t FeldAnzahl = 4;
-    static constexpr std::size_t StatusKapazitaet = 128;
 
     void MeldeKorrekturen();
     void ZeichneFortschritt(std::string_view text);
@@ -57,7 +63,7 @@ private:
     std::array<bool, FeldAnzahl> Korrigiert{};
 
     Konsolenausgabe& Meldungen;
-    bool FortschrittZeigen;
+    bool Gespraechig;
 
     std::size_t GezeichneteLaenge = 0;
 };

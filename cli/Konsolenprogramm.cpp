@@ -1,5 +1,6 @@
 #include "cli/Konsolenprogramm.h"
 
+#include "cli/Befehlszeile.h"
 #include "cli/Konsolenausgabe.h"
 #include "cli/Konsolenfenster.h"
 #include "cli/Terminaltext.h"
@@ -8,9 +9,6 @@
 #include "generation/Laufzustand.h"
 #include "system/Abbruchschutz.h"
 #include "system/Speicherabbild.h"
-#include "system/Systemumgebung.h"
-
-#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <array>
@@ -24,93 +22,6 @@ namespace tanlisten {
 namespace {
 
 constexpr std::string_view Programmname = "tanlisten-cli";
-
-// The options that take a field's text.
-constexpr std::array<std::string_view, 4> Feldoptionen = {"--sets", "--tans", "--digits", "--dir"};
-
-bool IstFeldoption(std::string_view name) {
-    return std::find(Feldoptionen.begin(), Feldoptionen.end(), name) != Feldoptionen.end();
-}
-
-bool BeginntMit(std::string_view text, std::string_view anfang) {
-    return text.substr(0, anfang.size()) == anfang;
-}
-
-// What the command line asks for, read the way GNU getopt reads it: options
-// in the order given, "--name=text" or "--name text", the last of a repeated
-// option wins, --help and --version take effect where they stand, and the
-// first fault ends the reading.
-struct Aufruf {
-    enum class Art { Lauf, Hilfe, Version, Fehler };
-    Art Was = Art::Lauf;
-    std::string Fehler; // the fault, for Art::Fehler
-    // The field options as "--name=text" (or "--name" "" for an empty text),
-    // for CLI11, which then cannot take a text such as "-x" for an option.
-    std::vector<std::string> Feldangaben;
-};
-
-// An argument in a message: in »«, its control characters escaped.
-std::string Zitiert(std::string_view argument) {
-    return "»" + Terminaltext(argument, Fehlerausgabe().Satz()) + "«";
-}
-
-Aufruf LiesAufruf(int argc, const char* const* argv) {
-    Aufruf aufruf;
-    const auto fehler = [&aufruf](std::string text) {
-        aufruf.Was = Aufruf::Art::Fehler;
-        aufruf.Fehler = std::move(text);
-        return aufruf;
-    };
-    bool nurNochOperanden = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (nurNochOperanden) {
-            return fehler("zusätzlicher Operand " + Zitiert(argument));
-        }
-        if (argument == "--") {
-            nurNochOperanden = true;
-            continue;
-        }
-        if (argument == "-h" || argument == "--help") {
-            aufruf.Was = Aufruf::Art::Hilfe;
-            return aufruf;
-        }
-        if (argument == "-V" || argument == "--version") {
-            aufruf.Was = Aufruf::Art::Version;
-            return aufruf;
-        }
-        const std::size_t gleich = argument.find('=');
-        const std::string_view name =
-            BeginntMit(argument, "--") ? argument.substr(0, gleich) : argument;
-        if (name == "--help" || name == "--version") {
-            return fehler("Option " + Zitiert(name) + " erlaubt keinen Wert");
-        }
-        if (IstFeldoption(name)) {
-            std::string_view text;
-            if (gleich != std::string_view::npos) {
-                text = argument.substr(gleich + 1);
-            } else if (i + 1 < argc && !BeginntMit(argv[i + 1], "--")) {
-                text = argv[++i];
-            } else {
-                // "--digits --sets 2" has forgotten the text of --digits.
-                return fehler("Option " + Zitiert(name) +
-                              " verlangt einen Wert (ein Wert kann nicht mit »--« beginnen)");
-            }
-            if (text.empty()) {
-                aufruf.Feldangaben.emplace_back(name);
-                aufruf.Feldangaben.emplace_back();
-            } else {
-                aufruf.Feldangaben.push_back(std::string(name) + "=" + std::string(text));
-            }
-            continue;
-        }
-        if (BeginntMit(argument, "-") && argument != "-") {
-            return fehler("unbekannte Option " + Zitiert(argument));
-        }
-        return fehler("zusätzlicher Operand " + Zitiert(argument));
-    }
-    return aufruf;
-}
 
 std::string Hilfetext(const Konsolenfenster::Eingaben& vorgaben) {
     std::string text =
@@ -134,76 +45,73 @@ std::string Hilfetext(const Konsolenfenster::Eingaben& vorgaben) {
         "      --dir TEXT      " +
         VerzeichnisHilfe + "\n" + "                        (Vorgabe: " + vorgaben.Verzeichnis +
         ")\n"
+        "      --strict        einen Wert, der korrigiert werden müsste, als\n"
+        "                        Aufruffehler ablehnen, statt ihn zu korrigieren\n"
+        "  -q, --quiet         nach einem gelungenen Lauf nichts melden, auch am Terminal\n"
         "  -h, --help          diese Hilfe zeigen und beenden\n"
         "  -V, --version       Versionsnummer zeigen und beenden\n"
         "\n"
         "Eine wiederholte Option gilt mit ihrem letzten Wert; ein leerer Wert wird\n"
-        "als --sets \"\" oder --sets= angegeben.\n"
+        "als --sets \"\" oder --sets= angegeben. Eine lange Option darf abgekürzt\n"
+        "werden, solange sie eindeutig bleibt (--ta für --tans); kurze Optionen\n"
+        "lassen sich zusammenfassen (-qV).\n"
+        "\n"
+        "Auf stderr stehen Korrekturen und Fehler; der Status eines gelungenen Laufs\n"
+        "und der Fortschritt nur, wenn stderr ein Terminal ist und -q fehlt.\n"
         "\n"
         "Rückgabewert: 0, wenn jede Datei geschrieben wurde; 1, wenn eine Datei oder\n"
         "der Ordner nicht geschrieben werden konnte (jeder Pfad steht mit seinem\n"
-        "Grund auf stderr); 2 bei einem Aufruffehler.\n";
+        "Grund auf stderr); 2 bei einem Aufruffehler.\n"
+        "\n"
+        "Fehler melden an: <" TANLISTEN_HOMEPAGE "/issues>\n"
+        "Homepage von tanlisten: <" TANLISTEN_HOMEPAGE ">\n";
     return text;
 }
 
-// A usage error: the fault and where to read more, status 2.
-int Aufruffehler(std::string_view fehler) {
-    Fehlerausgabe().Schreibe(std::string(Programmname) + ": " + std::string(fehler) +
-                             "\nMehr Informationen mit »tanlisten-cli --help«.\n");
+std::string Versionstext() {
+    return std::string(Programmname) + " " TANLISTEN_VERSION "\n" TANLISTEN_COPYRIGHT "\n"
+                                       "Lizenz MIT: <https://opensource.org/licenses/MIT>\n"
+                                       "Dies ist freie Software: Sie dürfen sie ändern und "
+                                       "weitergeben.\n"
+                                       "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n";
+}
+
+// What the command line asks of a list run.
+struct Listenauftrag {
+    Konsolenfenster::Eingaben Eingaben;
+    bool Leise = false;  // -q: nothing said after a good run
+    bool Streng = false; // --strict: a value to correct is a usage error
+};
+
+// --strict: every field the run would correct, as a usage error; status 2
+// when there is one, else 0.
+int LehneKorrekturenAb(const Konsolenfenster& fenster) {
+    const std::vector<Korrektur> korrekturen = NoetigeKorrekturen(fenster);
+    if (korrekturen.empty()) {
+        return 0;
+    }
+    Konsolenausgabe& meldungen = Fehlerausgabe();
+    std::string zeilen;
+    for (const Korrektur& korrektur : korrekturen) {
+        zeilen += std::string(Programmname) + ": " +
+                  Konsolenfenster::Korrekturtext(korrektur, meldungen.Satz()) +
+                  " wäre eine Korrektur, mit --strict nicht erlaubt\n";
+    }
+    meldungen.Schreibe(zeilen + "Mehr Informationen mit »tanlisten-cli --help«.\n");
     return AusgangAufruffehler;
 }
 
-// --help and --version: what GNU tools do on exit, a failed write to stdout
-// is an error of its own.
-int GibAus(const std::string& text) {
-    const std::string grund = SchreibeStandardausgabe(text);
-    if (grund.empty()) {
-        return AusgangAllesGeschrieben;
-    }
-    Fehlerausgabe().Schreibe(std::string(Programmname) + ": Schreibfehler: " + grund + "\n");
-    return AusgangSchreibfehler;
-}
-
-} // namespace
-
-int Konsolenprogramm(int argc, const char* const* argv) {
-    // The window's initial texts are the defaults.
-    Konsolenfenster::Eingaben eingaben{
-        std::string(fensterplan::Element("AnzahlSets").Anfangstext),
-        std::string(fensterplan::Element("AnzahlTANs").Anfangstext),
-        std::string(fensterplan::Element("StellenTANs").Anfangstext),
-        std::string(fensterplan::Element("Verzeichnis").Anfangstext)};
-
-    Aufruf aufruf = LiesAufruf(argc, argv);
-    switch (aufruf.Was) {
-    case Aufruf::Art::Fehler:
-        return Aufruffehler(aufruf.Fehler);
-    case Aufruf::Art::Hilfe:
-        return GibAus(Hilfetext(eingaben));
-    case Aufruf::Art::Version:
-        return GibAus(std::string(Programmname) + " " + TANLISTEN_VERSION + "\n");
-    case Aufruf::Art::Lauf:
-        break;
-    }
-
-    // CLI11 takes the field texts the reading above has checked and put in
-    // one form; help and version are answered above.
-    CLI::App app{"", std::string(Programmname)};
-    app.set_help_flag();
-    app.add_option("--sets", eingaben.AnzahlSets)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--tans", eingaben.AnzahlTANs)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--digits", eingaben.StellenTANs)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    app.add_option("--dir", eingaben.Verzeichnis)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    try {
-        // CLI11 takes the arguments last first.
-        std::vector<std::string> argumente(aufruf.Feldangaben.rbegin(), aufruf.Feldangaben.rend());
-        app.parse(argumente);
-    } catch (const CLI::ParseError& fehler) {
-        return Aufruffehler(Terminaltext(fehler.what(), Fehlerausgabe().Satz()));
+// One list run with the fields' texts from the command line.
+int Listenlauf(Listenauftrag auftrag) {
+    Konsolenausgabe& meldungen = Fehlerausgabe();
+    // A person at a terminal sees the run work and end; a script hears only
+    // of corrections and failures.
+    const bool gespraechig = !auftrag.Leise && meldungen.IstTerminal();
+    Konsolenfenster fenster(std::move(auftrag.Eingaben), meldungen, gespraechig);
+    if (auftrag.Streng) {
+        if (const int status = LehneKorrekturenAb(fenster); status != 0) {
+            return status;
+        }
     }
 
     // An interrupt leaves no temporary file, a size limit is a write failure,
@@ -211,11 +119,37 @@ int Konsolenprogramm(int argc, const char* const* argv) {
     SchuetzeVorAbbruch();
     SchuetzeVorSpeicherabbild();
 
-    Konsolenausgabe& meldungen = Fehlerausgabe();
-    Konsolenfenster fenster(std::move(eingaben), meldungen, meldungen.IstTerminal());
     Laufzustand zustand;
-    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, Systemumgebung());
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
     return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;
+}
+
+} // namespace
+
+int Konsolenprogramm(int argc, const char* const* argv) {
+    // The window's initial texts are the defaults.
+    const Konsolenfenster::Eingaben vorgaben{
+        std::string(fensterplan::Element("AnzahlSets").Anfangstext),
+        std::string(fensterplan::Element("AnzahlTANs").Anfangstext),
+        std::string(fensterplan::Element("StellenTANs").Anfangstext),
+        std::string(fensterplan::Element("Verzeichnis").Anfangstext)};
+    Listenauftrag auftrag{vorgaben};
+
+    Befehlszeile zeile{std::string(Programmname)};
+    CLI::App& liste = zeile.Hauptbefehl();
+    Ausgabeoption(liste, "-h,--help", [&vorgaben] { return Hilfetext(vorgaben); });
+    Ausgabeoption(liste, "-V,--version", Versionstext);
+    Wertoption(liste, "--sets", auftrag.Eingaben.AnzahlSets);
+    Wertoption(liste, "--tans", auftrag.Eingaben.AnzahlTANs);
+    Wertoption(liste, "--digits", auftrag.Eingaben.StellenTANs);
+    Wertoption(liste, "--dir", auftrag.Eingaben.Verzeichnis);
+    Schalter(liste, "--strict", auftrag.Streng);
+    Schalter(liste, "-q,--quiet", auftrag.Leise);
+    zeile.Hauptaktion([&auftrag] { return Listenlauf(std::move(auftrag)); });
+
+    // Subcommands: one Unterbefehl each, here.
+
+    return zeile.FuehreAus(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 }
 
 } // namespace tanlisten

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "generation/Ausgabeordner.h"
+#include "generation/Fehlergrund.h"
 #include "generation/Ordnerangabe.h"
-#include "generation/Schreibfehler.h"
+#include "generation/Systemdienste.h"
 
 #include <memory>
 #include <string>
@@ -28,14 +29,15 @@ public:
 
     // Opens the output folder (one without Mangel), creating its last level
     // when missing. A folder that another user could change is refused. On
-    // failure: nullptr and the folder with the reason in fehler.
+    // failure: nullptr and the reason in grund.
     virtual std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
-                                                               Schreibfehler& fehler) = 0;
+                                                               Fehlergrund& grund) = 0;
 };
 
-// The file system of the running system. Declared here for the run that is
-// handed none; defined by the system library (system/), which every program
-// links.
-Dateisystem& Systemdateisystem();
+// The file system of the running system, for the run that is handed none;
+// the system's services (generation/Systemdienste.h) provide it.
+inline Dateisystem& Systemdateisystem() {
+    return AngemeldeteSystemdienste().Dateien();
+}
 
 } // namespace tanlisten

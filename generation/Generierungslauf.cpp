@@ -9,6 +9,7 @@
 #include "generation/TANZiehung.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <new>
 #include <optional>
@@ -48,18 +49,60 @@ std::int16_t Stellenzahl(std::int32_t wert) {
     return stellen;
 }
 
-} // namespace
-
-void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand,
+// AnzahlSets and AnzahlTANs, and from them GesamtAnzahl.
+void KorrigiereAnzahlen(Fensterschnittstelle& fenster, Laufzustand& zustand,
                         std::vector<Korrektur>& korrekturen) {
     zustand.SetAnzahl = KorrigiereFeld(fenster, Feld::AnzahlSets, 99, 1, korrekturen);
     zustand.TANAnzahl = KorrigiereFeld(fenster, Feld::AnzahlTANs, 99999, 1, korrekturen);
     zustand.GesamtAnzahl = zustand.SetAnzahl * zustand.TANAnzahl;
-    const auto anzahl = static_cast<std::size_t>(zustand.GesamtAnzahl);
-    zustand.TANListe.assign(anzahl, 0);
+}
+
+// StellenTANs: at least one digit more than GesamtAnzahl has.
+void KorrigiereStellen(Fensterschnittstelle& fenster, Laufzustand& zustand,
+                       std::vector<Korrektur>& korrekturen) {
     const std::int16_t mindestStellen = Stellenzahl(zustand.GesamtAnzahl) + 1;
     zustand.TANStellen = static_cast<std::int16_t>(
         KorrigiereFeld(fenster, Feld::StellenTANs, 9, mindestStellen, korrekturen));
+}
+
+// The fields' texts alone, to correct without touching a window.
+class Feldabschrift final : public Fensterschnittstelle {
+public:
+    explicit Feldabschrift(const Fensterschnittstelle& fenster) {
+        for (const Feld feld : {Feld::AnzahlSets, Feld::AnzahlTANs, Feld::StellenTANs}) {
+            Texte.at(static_cast<std::size_t>(feld)) = fenster.Feldtext(feld);
+        }
+    }
+    std::string Feldtext(Feld feld) const override {
+        return Texte.at(static_cast<std::size_t>(feld));
+    }
+    void SetzeFeldtext(Feld feld, std::string_view text) override {
+        Texte.at(static_cast<std::size_t>(feld)).assign(text);
+    }
+    void VerbergeStart() override {}
+    void SetzeStatus(std::string_view) override {}
+    void ZeichneFenster() override {}
+
+private:
+    std::array<std::string, 4> Texte;
+};
+
+} // namespace
+
+void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand,
+                        std::vector<Korrektur>& korrekturen) {
+    KorrigiereAnzahlen(fenster, zustand, korrekturen);
+    zustand.TANListe.assign(static_cast<std::size_t>(zustand.GesamtAnzahl), 0);
+    KorrigiereStellen(fenster, zustand, korrekturen);
+}
+
+std::vector<Korrektur> NoetigeKorrekturen(const Fensterschnittstelle& fenster) {
+    Feldabschrift abschrift(fenster);
+    Laufzustand zustand;
+    std::vector<Korrektur> korrekturen;
+    KorrigiereAnzahlen(abschrift, zustand, korrekturen);
+    KorrigiereStellen(abschrift, zustand, korrekturen);
+    return korrekturen;
 }
 
 Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustand,

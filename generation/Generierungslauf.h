@@ -22,4 +22,9 @@ Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustan
 void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand,
                         std::vector<Korrektur>& korrekturen);
 
+// The corrections KorrigiereEingaben would make to the fields of `fenster`,
+// made on a copy of their texts, with no list sized: for a front end that
+// refuses a value the run would have to correct.
+std::vector<Korrektur> NoetigeKorrekturen(const Fensterschnittstelle& fenster);
+
 } // namespace tanlisten

@@ -124,7 +124,7 @@ vervollstaendigt() { # words..., expected
 pruefe "bash completion: tanlisten-cli --d<Tab> offers --digits --dir" \
     vervollstaendigt tanlisten-cli --d "--digits --dir "
 pruefe "bash completion: tanlisten-cli --<Tab> offers every option" \
-    vervollstaendigt tanlisten-cli -- "--digits --dir --help --sets --tans --version "
+    vervollstaendigt tanlisten-cli -- "--digits --dir --help --quiet --sets --strict --tans --version "
 mkdir -p "$kratzer/ordner/listen"
 vervollstaendigt_ordner() { (cd "$kratzer/ordner" && touch datei && vervollstaendigt tanlisten-cli --dir l "listen "); }
 pruefe "bash completion: tanlisten-cli --dir <Tab> offers folders" vervollstaendigt_ordner
@@ -137,7 +137,7 @@ pruefe "tanlisten-cli.1.gz names every option of --help" jede_option_im_handbuch
 status=0
 HOME="$kratzer/heim" "$cli" --sets 3 --tans 50 --digits 7 --dir 'C:\TAN\' 2>"$kratzer/meldungen" || status=$?
 pruefe "installed tanlisten-cli run: exit status 0" test "$status" -eq 0
-pruefe "installed tanlisten-cli run: final status" test "$(cat "$kratzer/meldungen")" = "  Fertig!"
+pruefe "installed tanlisten-cli run: silent on success" test "$(cat "$kratzer/meldungen")" = ""
 for datei in TANSet01.TAN TANSet02.TAN TANSet03.TAN; do
     pruefe "installed tanlisten-cli run: $datei of 50 lines" \
         test "$(wc -c <"$kratzer/heim/TAN/$datei")" -eq $((50 * 9))
@@ -145,5 +145,4 @@ done
 pruefe "installed tanlisten-cli run: TAN_Alle.TAN joins the sets" bash -c \
     "cat '$kratzer/heim/TAN/TANSet0'{1,2,3}.TAN | cmp -s - '$kratzer/heim/TAN/TAN_Alle.TAN'"
 
-echo "package-check: $gut passed, $schlecht failed"
-((schlecht == 0))
+pruefungsende package-check

@@ -150,12 +150,12 @@ pruefe "system PATH: the program folder appended, the rest as before" \
 "$wineserver" -k >/dev/null 2>&1 || true
 warte
 cli='C:\Program Files\tanlisten\tanlisten-cli.exe'
-version_cli=$(wein cmd /c tanlisten-cli --version | tr -d '\r')
+version_cli=$(wein cmd /c tanlisten-cli --version | tr -d '\r' | head -n 1)
 pruefe "tanlisten-cli --version through PATH: $version_cli" test "$version_cli" = "tanlisten-cli $version"
 status=0
 wein "$cli" --sets 3 --tans 50 --digits 7 2>"$kratzer/meldungen" || status=$?
 pruefe "installed tanlisten-cli run: exit status 0" test "$status" -eq 0
-pruefe "installed tanlisten-cli run: final status" test "$(tr -d '\r' <"$kratzer/meldungen")" = "  Fertig!"
+pruefe "installed tanlisten-cli run: silent on success" test "$(tr -d '\r' <"$kratzer/meldungen")" = ""
 tan=$c/TAN
 for datei in TANSet01.TAN TANSet02.TAN TANSet03.TAN; do
     pruefe "C:\\TAN\\$datei: 50 TANs of 7 digits with CR LF" bash -c \
@@ -205,10 +205,4 @@ while ((${#lang} < 1100)); do lang+=";D:\Werkzeuge\ein langer Ordnername"; done
 pfad_bleibt "PATH of ${#lang} characters" "$lang"
 "$wineserver" -k >/dev/null 2>&1 || true
 
-echo "windows-package-check: $gut passed, $schlecht failed"
-if ((schlecht == 0)); then
-    rm -rf "$WINEPREFIX"
-else
-    echo "Wine prefix kept for a look: $WINEPREFIX" >&2
-    exit 1
-fi
+pruefungsende windows-package-check "$WINEPREFIX" "Wine prefix"

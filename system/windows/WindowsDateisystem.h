@@ -11,7 +11,7 @@ class WindowsDateisystem final : public Dateisystem {
 public:
     std::string Systempfad(std::string_view ausgabepfad) const override;
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
-                                                       Schreibfehler& fehler) override;
+                                                       Fehlergrund& grund) override;
 };
 
 } // namespace tanlisten

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -19,7 +20,7 @@ TEST_F(Konsolenprogramm, OhneOptionenGiltWieImFensterEinSetVon100SechsstelligenT
     const Programmergebnis ergebnis = Starte({});
 
     EXPECT_EQ(ergebnis.Status, 0);
-    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+    EXPECT_EQ(ergebnis.Meldungen, "");
     EXPECT_EQ(ergebnis.Ausgabe, "");
     PruefeDateien(heim_ / "TAN", 1, 100, 6);
     EXPECT_EQ(LiesDatei(heim_ / "TAN" / "TANSet01.TAN"), LiesDatei(heim_ / "TAN" / "TAN_Alle.TAN"));
@@ -30,7 +31,7 @@ TEST_F(Konsolenprogramm, SchreibtJedesSetUndAlleTANsInDenOrdner) {
         Starte({"--sets", "12", "--tans", "40", "--digits", "5", "--dir", ordner_.string()});
 
     EXPECT_EQ(ergebnis.Status, 0);
-    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+    EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeDateien(ordner_, 12, 40, 5);
 }
 
@@ -113,7 +114,7 @@ TEST_P(Korrektur, WirdGemeldetUndGilt) {
     const Programmergebnis ergebnis = Starte(argumente);
 
     EXPECT_EQ(ergebnis.Status, 0);
-    EXPECT_EQ(ergebnis.Meldungen, GetParam().Bericht + Fertig);
+    EXPECT_EQ(ergebnis.Meldungen, GetParam().Bericht);
     EXPECT_EQ(ergebnis.Ausgabe, "");
     PruefeDateien(ordner_, GetParam().Sets, GetParam().TANs, GetParam().Stellen);
 }
@@ -153,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                       2},
         Korrekturfall{"LeereFelder",
                       {"--sets", "", "--tans", "", "--digits", ""},
-                      "tanlisten-cli: --sets:  -> 1\ntanlisten-cli: --tans:  -> 1\ntanlisten-cli: "
-                      "--digits:  -> 2\n",
+                      "tanlisten-cli: --sets: \"\" -> 1\ntanlisten-cli: --tans: \"\" -> "
+                      "1\ntanlisten-cli: --digits: \"\" -> 2\n",
                       1,
                       1,
                       2},
@@ -238,7 +239,7 @@ TEST_F(Konsolenprogramm, ZuWenigSpeicherFuerDieListeIstEinFehlerMitGrund) {
     EXPECT_EQ(ergebnis.Signal, 0) << "ended by a signal";
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(ergebnis.Meldungen,
-              "  Fehler beim Erzeugen!\n"
+              "tanlisten-cli: Fehler beim Erzeugen!\n"
               "tanlisten-cli: nicht genug Speicher für eine Liste dieser Größe\n");
     PruefeNichtsGeschrieben();
 #endif
@@ -295,7 +296,149 @@ INSTANTIATE_TEST_SUITE_P(
         // Shown escaped, as every text from outside.
         Aufruffehler{"SteuerzeichenImArgument",
                      {"ueber\x1b[2Jzaehlig"},
-                     "zusätzlicher Operand »'ueber'$'\\033''[2Jzaehlig'«"}),
+                     "zusätzlicher Operand »'ueber'$'\\033''[2Jzaehlig'«"},
+        // A prefix of a long option names it only when it names no other.
+        Aufruffehler{"MehrdeutigeAbkuerzung",
+                     {"--di", "x"},
+                     "Option »--di« ist mehrdeutig; Möglichkeiten: »--digits« »--dir«"},
+        Aufruffehler{"MehrdeutigMitSchalter",
+                     {"--s=3"},
+                     "Option »--s« ist mehrdeutig; Möglichkeiten: »--sets« »--strict«"},
+        Aufruffehler{"AbgekuerzteOptionOhneWert",
+                     {"--ta"},
+                     "Option »--tans« verlangt einen Wert (ein Wert kann nicht mit »--« "
+                     "beginnen)"},
+        Aufruffehler{
+            "WertFuerAbgekuerzteVersion", {"--vers=1"}, "Option »--version« erlaubt keinen Wert"},
+        Aufruffehler{"WertFuerLeise", {"--quiet=ja"}, "Option »--quiet« erlaubt keinen Wert"},
+        // Bundled short options are read one by one.
+        Aufruffehler{"GebuendeltMitUnbekannter", {"-qx"}, "unbekannte Option »-x«"}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(Konsolenprogramm, EineLangeOptionDarfEindeutigAbgekuerztWerden) {
+    const Programmergebnis ergebnis =
+        Starte({"--se", "2", "--ta=7", "--dig", "5", "--stri", "--q", "--dir", ordner_.string()});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Meldungen, "");
+    PruefeDateien(ordner_, 2, 7, 5);
+}
+
+// --- --strict: a value the run would correct is a usage error. ---
+
+struct Strengfall {
+    std::string Name;
+    std::vector<std::string> Argumente;
+    std::string Bericht; // every line before "Mehr Informationen …"
+};
+
+void PrintTo(const Strengfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class Streng : public Konsolenprogramm, public ::testing::WithParamInterface<Strengfall> {};
+
+TEST_P(Streng, LehntJedeKorrekturAbUndSchreibtNichts) {
+    std::vector<std::string> argumente = GetParam().Argumente;
+    argumente.insert(argumente.end(), {"--strict", "--dir", ordner_.string()});
+
+    const Programmergebnis ergebnis = Starte(argumente);
+
+    EXPECT_EQ(ergebnis.Status, 2);
+    EXPECT_EQ(ergebnis.Meldungen,
+              GetParam().Bericht + "Mehr Informationen mit »tanlisten-cli --help«.\n");
+    EXPECT_EQ(ergebnis.Ausgabe, "");
+    PruefeNichtsGeschrieben();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, Streng,
+    ::testing::Values(
+        Strengfall{"KeineZahl",
+                   {"--tans", "abc"},
+                   "tanlisten-cli: --tans: abc -> 1 wäre eine Korrektur, mit --strict nicht "
+                   "erlaubt\n"},
+        Strengfall{"ZuVieleSetsUndLeereTANs",
+                   {"--sets", "150", "--tans="},
+                   "tanlisten-cli: --sets: 150 -> 99 wäre eine Korrektur, mit --strict nicht "
+                   "erlaubt\ntanlisten-cli: --tans: \"\" -> 1 wäre eine Korrektur, mit --strict "
+                   "nicht erlaubt\n"},
+        // The lowest digit count depends on the other two fields.
+        Strengfall{"ZuWenigStellenFuer100TANs",
+                   {"--digits", "3"},
+                   "tanlisten-cli: --digits: 3 -> 4 wäre eine Korrektur, mit --strict nicht "
+                   "erlaubt\n"}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(Konsolenprogramm, StrengLaesstWerteInDenGrenzenGelten) {
+    const Programmergebnis ergebnis = Starte({"--strict", "--sets", "02", "--tans", " 30 ",
+                                              "--digits", "007", "--dir", ordner_.string()});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Meldungen, "");
+    PruefeDateien(ordner_, 2, 30, 7);
+}
+
+// --- What a run says: nothing on success unless a person watches. ---
+
+TEST_F(Konsolenprogramm, KorrekturenUndFehlerMeldetAuchDerLeiseLauf) {
+    std::ofstream(wurzel_ / "datei") << "kein Ordner\n";
+    const fs::path ordner = wurzel_ / "datei" / "x";
+
+    const Programmergebnis ergebnis =
+        Starte({"-q", "--sets", "0", "--tans", "5", "--dir", ordner.string()});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(Zeilen(ergebnis.Meldungen),
+              (std::vector<std::string>{"tanlisten-cli: --sets: 0 -> 1",
+                                        "tanlisten-cli: Fehler beim Schreiben!",
+                                        "tanlisten-cli: " + ordner.string() + ": Not a directory"}))
+        << ergebnis.Meldungen;
+}
+
+struct Terminalfall {
+    std::string Name;
+    std::vector<std::string> Argumente;
+    int Status;
+    std::string Bild; // what the terminal shows, "" for nothing at all
+};
+
+void PrintTo(const Terminalfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class AmTerminal : public Konsolenprogramm, public ::testing::WithParamInterface<Terminalfall> {};
+
+TEST_P(AmTerminal, ZeigtMitQuietNurFehler) {
+    std::ofstream(wurzel_ / "datei") << "kein Ordner\n";
+    std::vector<std::string> argumente = GetParam().Argumente;
+    for (std::string& argument : argumente) {
+        if (argument == "{datei}") {
+            argument = (wurzel_ / "datei" / "x").string();
+        } else if (argument == "{ordner}") {
+            argument = ordner_.string();
+        }
+    }
+
+    const Programmergebnis ergebnis = Starte(argumente, std::nullopt, true);
+
+    EXPECT_EQ(ergebnis.Status, GetParam().Status);
+    std::string bild = GetParam().Bild;
+    if (const auto stelle = bild.find("{datei}"); stelle != std::string::npos) {
+        bild.replace(stelle, 7, (wurzel_ / "datei" / "x").string());
+    }
+    EXPECT_EQ(ergebnis.Meldungen, bild);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, AmTerminal,
+    ::testing::Values(
+        Terminalfall{"LeiseGelungen", {"-q", "--tans", "5", "--dir", "{ordner}"}, 0, ""},
+        Terminalfall{"LeiseGescheitert",
+                     {"--quiet", "--tans", "5", "--dir", "{datei}"},
+                     1,
+                     "tanlisten-cli: Fehler beim Schreiben!\r\ntanlisten-cli: {datei}: Not a "
+                     "directory\r\n"}),
     [](const auto& info) { return info.param.Name; });
 
 TEST_F(Konsolenprogramm, EineWiederholteOptionGiltMitIhremLetztenWert) {
@@ -304,7 +447,7 @@ TEST_F(Konsolenprogramm, EineWiederholteOptionGiltMitIhremLetztenWert) {
                 "--dir", ordner_.string()});
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
-    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+    EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeDateien(ordner_, 3, 7, 5);
 }
 
@@ -313,11 +456,16 @@ TEST_F(Konsolenprogramm, EinWertDarfMitMinusBeginnenUndLeerSein) {
         Starte({"--sets=", "--tans", "-3", "--digits=-", "--dir=" + ordner_.string()});
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
-    EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: --sets:  -> 1\n"
+    EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: --sets: \"\" -> 1\n"
                                   "tanlisten-cli: --tans: -3 -> 1\n"
-                                  "tanlisten-cli: --digits: - -> 2\n" +
-                                      Fertig);
+                                  "tanlisten-cli: --digits: - -> 2\n");
     PruefeDateien(ordner_, 1, 1, 2);
+}
+
+// The test names of the four ways to give an option that prints.
+std::string Schreibweise(const ::testing::TestParamInfo<std::string>& info) {
+    const std::array<const char*, 4> namen{"Lang", "Kurz", "Gebuendelt", "Abgekuerzt"};
+    return namen.at(info.index);
 }
 
 class Hilfe : public Konsolenprogramm, public ::testing::WithParamInterface<std::string> {};
@@ -333,30 +481,57 @@ TEST_P(Hilfe, NenntJedeOptionMitIhremVorgabewertAufDeutsch) {
           "      --tans TEXT     TANs je Set, 1 bis 99999 (Vorgabe: 100)\n", "(Vorgabe: 6)\n",
           "      --dir TEXT      ", "(Vorgabe: C:\\TAN\\)\n",
           "  -h, --help          diese Hilfe zeigen und beenden\n",
-          "  -V, --version       Versionsnummer zeigen und beenden\n", "\nRückgabewert: 0, "}) {
+          "  -V, --version       Versionsnummer zeigen und beenden\n", "      --strict        ",
+          "  -q, --quiet         ", "\nRückgabewert: 0, "}) {
         EXPECT_NE(ergebnis.Ausgabe.find(text), std::string::npos) << text << " in\n"
                                                                   << ergebnis.Ausgabe;
     }
+    // As GNU tools end it: where to report bugs, then the home page.
+    const std::vector<std::string> zeilen = Zeilen(ergebnis.Ausgabe);
+    ASSERT_GE(zeilen.size(), 2U);
+    EXPECT_THAT(
+        std::vector<std::string>(zeilen.end() - 2, zeilen.end()),
+        ::testing::ElementsAre("Fehler melden an: <https://example.invalid/tanlisten/issues>",
+                               "Homepage von tanlisten: <https://example.invalid/tanlisten>"));
     EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeNichtsGeschrieben();
 }
 
-INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Hilfe, ::testing::Values("--help", "-h"),
-                         [](const auto& info) { return info.index == 0 ? "Lang" : "Kurz"; });
+// Short options bundle, and a long one may be abbreviated; the first that
+// prints counts.
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Hilfe, ::testing::Values("--help", "-h", "-hV", "--he"),
+                         Schreibweise);
 
 class Version : public Konsolenprogramm, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(Version, NenntProgrammUndVersion) {
+// The copyright line of the licence that comes with the sources.
+std::string Urheberzeile() {
+    std::ifstream lizenz(TANLISTEN_LIZENZ);
+    for (std::string zeile; std::getline(lizenz, zeile);) {
+        if (zeile.rfind("Copyright ", 0) == 0) {
+            return zeile;
+        }
+    }
+    ADD_FAILURE() << "no copyright line in " << TANLISTEN_LIZENZ;
+    return {};
+}
+
+TEST_P(Version, NenntProgrammVersionUrheberUndLizenz) {
     const Programmergebnis ergebnis = Starte({GetParam(), "--bogus"});
 
     EXPECT_EQ(ergebnis.Status, 0);
-    EXPECT_EQ(ergebnis.Ausgabe, std::string("tanlisten-cli ") + TANLISTEN_VERSION + "\n");
+    // As GNU tools: the program and its version, the copyright, the licence.
+    const std::vector<std::string> zeilen = Zeilen(ergebnis.Ausgabe);
+    ASSERT_GE(zeilen.size(), 3U) << ergebnis.Ausgabe;
+    EXPECT_EQ(zeilen.at(0), std::string("tanlisten-cli ") + TANLISTEN_VERSION);
+    EXPECT_EQ(zeilen.at(1), Urheberzeile());
+    EXPECT_THAT(zeilen.at(2), ::testing::StartsWith("Lizenz MIT"));
     EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeNichtsGeschrieben();
 }
 
-INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Version, ::testing::Values("--version", "-V"),
-                         [](const auto& info) { return info.index == 0 ? "Lang" : "Kurz"; });
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Version,
+                         ::testing::Values("--version", "-V", "-Vh", "--vers"), Schreibweise);
 
 // Like GNU tools, which check stdout before they exit: a help nobody got is
 // no success.
@@ -383,7 +558,7 @@ TEST_F(Konsolenprogramm, OhneTerminalGibtEsKeinenFortschritt) {
         Starte({"--sets", "20", "--tans", "99999", "--digits", "8", "--dir", ordner_.string()});
 
     EXPECT_EQ(ergebnis.Status, 0);
-    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+    EXPECT_EQ(ergebnis.Meldungen, "");
 }
 
 std::size_t Anzahl(const std::string& text, const std::string& teil) {
@@ -405,17 +580,17 @@ TEST_F(Konsolenprogramm, AmTerminalWirdDerStatusAnOrtUndStelleNeuGezeichnet) {
     // The report comes first, on lines of its own (the terminal shows \n as \r\n).
     EXPECT_EQ(bild.rfind("tanlisten-cli: --digits: 5 -> 8\r\n", 0), 0U) << bild;
     // The first status is drawn at once, and replaced in place.
-    EXPECT_NE(bild.find("\rErzeuge TAN 1\r"), std::string::npos) << bild;
+    EXPECT_NE(bild.find("\rtanlisten-cli: Erzeuge TAN 1\r"), std::string::npos) << bild;
     // The final status stands alone on the last line.
-    const std::string schluss = "\r  Fertig!\r\n";
+    const std::string schluss = "\rtanlisten-cli: Fertig!\r\n";
     ASSERT_GE(bild.size(), schluss.size());
     EXPECT_EQ(bild.substr(bild.size() - schluss.size()), schluss) << bild;
     EXPECT_EQ(Anzahl(bild, "\n"), 2U) << bild;
 
     // Redrawn at most every 15 ms (beyond the first text of each phase),
     // however often the status changes.
-    const std::size_t zeichnungen =
-        Anzahl(bild, "\rErzeuge TAN ") + Anzahl(bild, "\rSchreibe Set ");
+    const std::size_t zeichnungen = Anzahl(bild, "\rtanlisten-cli: Erzeuge TAN ") +
+                                    Anzahl(bild, "\rtanlisten-cli: Schreibe Set ");
     EXPECT_LE(zeichnungen, static_cast<std::size_t>(ergebnis.Sekunden / 0.015) + 2)
         << "in " << ergebnis.Sekunden << " s:\n"
         << bild;

@@ -40,6 +40,10 @@ endfunction()
 # A good run, the folder named without a closing backslash. The files are
 # compared as hex, byte for byte: each line six digits, 0d 0a.
 starte(0 "${windowsordner}\\Listen")
+# Silent on success: stderr is a file, not a console.
+if(NOT letzte_meldungen_hex STREQUAL "")
+    message(FATAL_ERROR "a good run wrote to a redirected stderr: ${letzte_meldungen_hex}")
+endif()
 set(zeile "3[1-9](3[0-9])(3[0-9])(3[0-9])(3[0-9])(3[0-9])0d0a")
 set(alle "")
 foreach(set 01 02)
@@ -94,13 +98,13 @@ if(NOT EXISTS "${ORDNER}/Überweisungen-€/TAN_Alle.TAN")
 endif()
 
 # The parent folder is missing: status 1, nothing written. stderr, here a
-# file, names the folder in UTF-8 (a console would get UTF-16 instead), each
-# line ended by CR LF.
+# file, starts with the status and names the folder in UTF-8 (a console
+# would get UTF-16 instead), each line ended by CR LF.
 starte(1 "${windowsordner}\\fehlt-Ä\\Listen\\")
 if(EXISTS "${ORDNER}/fehlt-Ä")
     message(FATAL_ERROR "a folder was created under a missing parent")
 endif()
-string(HEX "  Fehler beim Schreiben!\r\ntanlisten-cli: ${windowsordner}\\fehlt-Ä\\Listen: "
+string(HEX "tanlisten-cli: Fehler beim Schreiben!\r\ntanlisten-cli: ${windowsordner}\\fehlt-Ä\\Listen: "
     erwartet_hex)
 string(FIND "${letzte_meldungen_hex}" "${erwartet_hex}" stelle)
 if(NOT stelle EQUAL 0)
