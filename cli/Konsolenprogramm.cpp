@@ -3,7 +3,6 @@
 #include "cli/Befehlszeile.h"
 #include "cli/Konsolenausgabe.h"
 #include "cli/Konsolenfenster.h"
-#include "cli/Terminaltext.h"
 #include "fensterplan/Fensterplan.h"
 #include "generation/Generierungslauf.h"
 #include "generation/Laufzustand.h"
@@ -11,7 +10,6 @@
 #include "system/Speicherabbild.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 #include <utility>

@@ -530,7 +530,7 @@ TEST_P(OhneTauschFuseLauf, MachtEineGanzeListe) {
         Starte({"--sets", std::to_string(fall.Sets), "--tans", "10", "--digits", "7", "--dir", o});
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
-    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+    EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeDateien(ordner_, fall.Sets, 10, 7);
     EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
 }
@@ -985,7 +985,7 @@ TEST_P(FremdeSperren, HaltenDenLaufNichtAuf) {
         StarteAlsIch({"--sets", "2", "--tans", "10", "--dir", eigen.string()});
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
-    EXPECT_EQ(ergebnis.Meldungen, Fertig);
+    EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeDateien(eigen, 2, 10, 6);
     struct stat info {};
     ASSERT_EQ(::lstat((eigen / ".tanlisten-sperre").c_str(), &info), 0);
