@@ -45,7 +45,7 @@ bool BenenneUm(HANDLE datei, const std::wstring& pfad) {
 
 // Whether the file or folder held by the handle belongs to the running user.
 bool GehoertDemBenutzer(HANDLE datei) {
-    std::string grund;
+    Fehlergrund grund;
     const std::vector<std::uint64_t> token = TokenBenutzer(grund);
     if (token.empty())
         return false;
