@@ -68,7 +68,8 @@ void Konsolenfenster::ZeichneFenster() {
 int Konsolenfenster::Abschluss(const Laufergebnis& ergebnis) {
     MeldeKorrekturen();
     LoescheFortschritt();
-    if (ergebnis.Erfolgreich() && !Gespraechig) {
+    // Quiet after a good run, unless it left something to name.
+    if (ergebnis.Erfolgreich() && !Gespraechig && ergebnis.Hinweise.empty()) {
         return 0;
     }
     std::string zeilen = std::string(Vorsatz) + std::string(ergebnis.Statustext());
@@ -79,9 +80,12 @@ int Konsolenfenster::Abschluss(const Laufergebnis& ergebnis) {
     // A path is quoted as the terminal reads bytes; a reason is the program's
     // own German text or the system's, in UTF-8 whatever the locale, and
     // only its control characters are escaped.
-    for (const Schreibfehler& fehler : ergebnis.Fehlerliste) {
-        zeilen += std::string(Vorsatz) + Terminaltext(fehler.Pfad, Meldungen.Satz()) + ": " +
-                  Terminaltext(fehler.Grund, Zeichensatz::Utf8) + '\n';
+    // Then what the run left behind or found left over, after a good run too.
+    for (const auto* liste : {&ergebnis.Fehlerliste, &ergebnis.Hinweise}) {
+        for (const Schreibfehler& fehler : *liste) {
+            zeilen += std::string(Vorsatz) + Terminaltext(fehler.Pfad, Meldungen.Satz()) + ": " +
+                      Terminaltext(fehler.Grund, Zeichensatz::Utf8) + '\n';
+        }
     }
     Schreibe(zeilen);
     return ergebnis.Erfolgreich() ? 0 : 1;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tanlisten {
 
@@ -22,9 +23,16 @@ inline constexpr std::chrono::seconds Sperrwartezeit{10};
 // through their own handles. Names are plain file names in the folder.
 //
 // Putting the list in place goes: Sperre, PruefeZiel for every target,
-// Ersetze one after the other, Synchronisiere, Entferne every temporary
-// name (the old files), Entsperre. When an Ersetze fails, NimmZurueck undoes the ones before
-// it, last first, and the folder holds the list of the run before.
+// Benenne every new file, Ersetze one after the other, Synchronisiere,
+// Entferne every temporary name (the old files), Reste and EntferneRest,
+// Entsperre. When an Ersetze fails, NimmZurueck undoes the ones before it,
+// last first, and the folder holds the list of the run before.
+//
+// A run ended by force (a kill, a crash, a power cut) leaves nothing behind
+// while it writes: a new file has no name in the folder until Benenne, on
+// POSIX systems where the file system allows it, and on Windows it is
+// deleted by the system when the process ends until Ersetze puts it in
+// place.
 class Ausgabeordner {
 public:
     virtual ~Ausgabeordner() = default;
@@ -34,8 +42,9 @@ public:
     // The folder as messages name its files, with its closing separator.
     const std::string& Pfad() const { return Angabe().Pfad(); }
 
-    // Creates a new, empty file under a temporary name beside zielname;
-    // nullptr and the reason in grund when it cannot.
+    // Creates a new, empty file for zielname, with a temporary name beside
+    // it (which it may take only by Benenne); nullptr and the reason in
+    // grund when it cannot.
     virtual std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
                                                      Fehlergrund& grund) = 0;
 
@@ -51,6 +60,9 @@ public:
     // folder). Asked of every target before the first rename, so that a
     // foreseeable failure replaces nothing.
     virtual Fehlergrund PruefeZiel(const std::string& zielname) = 0;
+    // Gives a new file its temporary name in the folder if it has none yet.
+    // Asked of every file before the first rename.
+    virtual Fehlergrund Benenne(const std::string& tempname) = 0;
     // Puts the closed temporary file in place of zielname. A file that stood
     // there is kept (under tempname, or where the system keeps it) until
     // Entferne(tempname), so that NimmZurueck can put it back.
@@ -60,8 +72,22 @@ public:
     // Only the run's own file is ever taken from zielname.
     virtual Fehlergrund NimmZurueck(const std::string& tempname, const std::string& zielname) = 0;
     // Removes what tempname stands for: the temporary file, or after Ersetze
-    // the old file it kept. Nothing to report when it is gone already.
-    virtual void Entferne(const std::string& tempname) = 0;
+    // the old file it kept. Nothing to report when it is gone already; when
+    // a file stays, the reason ends with where it lies (AlteDateiBleibt).
+    virtual Fehlergrund Entferne(const std::string& tempname) = 0;
+
+    // A file of the user's under a temporary name ("<name>.tmp-<...>") that
+    // no run holds open: left over from a run ended by force.
+    struct Rest {
+        std::string Name;
+        // A regular file, not a link or anything else.
+        bool Datei = false;
+    };
+    // Every such file in the folder, found under the lock (Sperre).
+    virtual std::vector<Rest> Reste() = 0;
+    // Removes a file of Reste if it still is a regular file of the user's
+    // that no run holds open; the reason when it cannot.
+    virtual Fehlergrund EntferneRest(const std::string& name) = 0;
     // Puts the folder's entries (the renames) on the disk.
     virtual Fehlergrund Synchronisiere() = 0;
 };

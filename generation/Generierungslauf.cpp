@@ -123,9 +123,9 @@ Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustan
         Zufallsquelle& zufall =
             umgebung.Zufall != nullptr ? *umgebung.Zufall : systemZufall.emplace();
         ZieheTANs(status, zustand, zufall);
-        ergebnis.Fehlerliste =
-            SchreibeTANDateien(status, zustand, fenster.Feldtext(Feld::Verzeichnis),
-                               umgebung.System != nullptr ? *umgebung.System : Systemdateisystem());
+        ergebnis.Fehlerliste = SchreibeTANDateien(
+            status, zustand, fenster.Feldtext(Feld::Verzeichnis),
+            umgebung.System != nullptr ? *umgebung.System : Systemdateisystem(), ergebnis.Hinweise);
         if (!ergebnis.Fehlerliste.empty())
             ergebnis.Art = Laufergebnis::Ausgang::Schreibfehler;
     } catch (const std::bad_alloc&) {

@@ -22,6 +22,8 @@ std::vector<std::string> Laufergebnis::Meldungszeilen() const {
         zeilen.push_back(Grund);
     for (const Schreibfehler& fehler : Fehlerliste)
         zeilen.push_back(fehler.Pfad + ": " + fehler.Grund);
+    for (const Schreibfehler& hinweis : Hinweise)
+        zeilen.push_back(hinweis.Pfad + ": " + hinweis.Grund);
     return zeilen;
 }
 

@@ -30,6 +30,11 @@ struct Laufergebnis {
     Ausgang Art = Ausgang::Fertig;
     // Schreibfehler: every path that failed, with the system's reason.
     std::vector<Schreibfehler> Fehlerliste;
+    // What a run left in the folder besides the list, or found there left
+    // over from a run before, each with what became of it: files of the old
+    // list that could not be removed, temporary files of a run ended by
+    // force. A run can be Fertig with these.
+    std::vector<Schreibfehler> Hinweise;
     // NichtMoeglich: why.
     std::string Grund;
     // Every field the run corrected, in the order of the fields.
@@ -41,7 +46,8 @@ struct Laufergebnis {
     std::string_view Statustext() const;
 
     // What went wrong, one line each: "<path>: <reason>" per failure, or the
-    // reason the run could not be made. Empty after a good run.
+    // reason the run could not be made, then "<path>: <text>" per Hinweis.
+    // Empty after a good run that left nothing behind.
     std::vector<std::string> Meldungszeilen() const;
 
     // All a person should hear besides the final status, in plain text, one

@@ -60,6 +60,27 @@ inline constexpr const char* Fehlernummer = "Fehler ";
 // under its name: where it is now.
 inline constexpr const char* AlteDateiBleibt =
     "; die Datei, die ersetzt werden sollte, liegt jetzt unter ";
+// The new list is in place, but a file of the list before could not be
+// removed: "<folder>TANSet01.TAN: <AlteTANsBleiben><reason>; die Datei, …
+// liegt jetzt unter TANSet01.TAN.tmp-…". The run still ends with Fertig.
+inline constexpr const char* AlteTANsBleiben =
+    "die neue Liste steht, aber die Datei mit den TANs der vorigen Liste konnte nicht "
+    "entfernt werden: ";
+// A temporary file of a failed run could not be removed.
+inline constexpr const char* TANsBleiben =
+    "eine temporäre Datei mit TANs dieses Laufs konnte nicht entfernt werden: ";
+// A file under a temporary name found in the output folder, left over from
+// a run that was ended by force: removed, not removed because it may not be
+// one of this program's, or not removed for the reason that follows.
+inline constexpr const char* RestEntfernt = "übrig aus einem abgebrochenen Lauf, entfernt";
+inline constexpr const char* RestFremd =
+    "übrig aus einem abgebrochenen Lauf? Nicht entfernt, da keine sichere temporäre Datei "
+    "dieses Programms";
+inline constexpr const char* RestBleibt = "übrig aus einem abgebrochenen Lauf, nicht entfernt: ";
+// Why a left-over was not removed after a failed run.
+inline constexpr const char* RestNachFehler = "der Lauf ist fehlgeschlagen";
+// Where a file that could not be removed lies: "…; sie liegt unter <path>".
+inline constexpr const char* DateiLiegtUnter = "; sie liegt unter ";
 // The output folder is not the user's alone (Windows): another account owns
 // it or may change it. Each reason ends with OrdnerNeuAnlegen.
 inline constexpr const char* OrdnerGehoert = "der Ordner gehört ";

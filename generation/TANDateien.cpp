@@ -2,6 +2,7 @@
 
 #include "generation/Geheimspeicher.h"
 #include "generation/Statustexte.h"
+#include "generation/Tempname.h"
 
 #include <algorithm>
 #include <array>
@@ -113,26 +114,58 @@ void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
         fehler.push_back({ordner.Pfad() + zielname, std::move(*problem)});
 }
 
-void EntferneAlle(Ausgabeordner& ordner, const Neudateien& neu) {
-    for (const auto& [tempname, zielname] : neu)
-        ordner.Entferne(tempname);
+// Removes every temporary name of the run; a file that stays is named in
+// bleibt with where it lies, after text (what the file is).
+void EntferneAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schreibfehler>& bleibt,
+                  const char* text = TANsBleiben) {
+    for (const auto& [tempname, zielname] : neu) {
+        if (Fehlergrund grund = ordner.Entferne(tempname))
+            bleibt.push_back({ordner.Pfad() + zielname, text + *grund});
+    }
+}
+
+// Names every file the folder holds under a temporary name, left over from a
+// run ended by force, and after a run that put its list in place removes
+// those that are provably temporary files of this program.
+void RaeumeReste(Ausgabeordner& ordner, bool listeSteht, std::vector<Schreibfehler>& hinweise) {
+    for (const Ausgabeordner::Rest& rest : ordner.Reste()) {
+        const std::string pfad = ordner.Pfad() + rest.Name;
+        if (std::any_of(hinweise.begin(), hinweise.end(),
+                        [&](const Schreibfehler& h) { return h.Grund.ends_with(rest.Name); }))
+            continue; // named already: an old file this run could not remove
+        if (!rest.Datei || !IstEigenerTempname(rest.Name))
+            hinweise.push_back({pfad, RestFremd});
+        else if (!listeSteht)
+            hinweise.push_back({pfad, std::string(RestBleibt) + RestNachFehler});
+        else if (Fehlergrund grund = ordner.EntferneRest(rest.Name))
+            hinweise.push_back({pfad, RestBleibt + *grund});
+        else
+            hinweise.push_back({pfad, RestEntfernt});
+    }
 }
 
 // Puts every temporary file in place under the folder's lock, all of them or
 // none: a target that cannot be replaced is found before the first rename
 // where the system tells, and when a rename fails all the same, the files
-// replaced before it are put back. The folder is synced right after the
-// renames, so that the time in which a power cut could leave a mixed list
-// is as short as the renames themselves; then the old files go.
-void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schreibfehler>& fehler) {
+// replaced before it are put back. The new files take their temporary names
+// only now, so that a run ended by force before leaves none. The folder is
+// synced right after the renames, so that the time in which a power cut
+// could leave a mixed list is as short as the renames themselves; then the
+// old files go, and what earlier runs left over.
+void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schreibfehler>& fehler,
+                 std::vector<Schreibfehler>& hinweise) {
     if (Fehlergrund grund = ordner.Sperre()) {
         fehler.push_back({ordner.Angabe().Name(), std::move(*grund)});
-        EntferneAlle(ordner, neu);
+        EntferneAlle(ordner, neu, fehler);
         return;
     }
     for (const auto& [tempname, zielname] : neu) {
         if (Fehlergrund grund = ordner.PruefeZiel(zielname))
             fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
+    }
+    for (std::size_t i = 0; fehler.empty() && i < neu.size(); ++i) {
+        if (Fehlergrund grund = ordner.Benenne(neu[i].first))
+            fehler.push_back({ordner.Pfad() + neu[i].second, std::move(*grund)});
     }
     std::size_t ersetzt = 0;
     for (; fehler.empty() && ersetzt < neu.size(); ++ersetzt) {
@@ -152,8 +185,13 @@ void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schre
     } else if (Fehlergrund grund = ordner.Synchronisiere()) {
         fehler.push_back({ordner.Angabe().Name(), NichtBestaetigt + *grund});
     }
-    // The old files go only once the new list is on the disk.
-    EntferneAlle(ordner, neu);
+    // The old files go only once the new list is on the disk. A file that
+    // stays is named; after a good run the list is whole all the same.
+    if (fehler.empty())
+        EntferneAlle(ordner, neu, hinweise, AlteTANsBleiben);
+    else
+        EntferneAlle(ordner, neu, fehler);
+    RaeumeReste(ordner, fehler.empty(), hinweise);
     ordner.Entsperre();
 }
 
@@ -166,8 +204,20 @@ std::string SetDateiname(int set) {
     return name;
 }
 
+bool IstEigenerTempname(std::string_view name) {
+    constexpr std::size_t Anhang = std::string_view(".tmp-0123456789ab").size();
+    if (name.size() <= Anhang)
+        return false;
+    const std::string_view ziel = name.substr(0, name.size() - Anhang);
+    const bool setdatei = ziel.size() == 12 && ziel.starts_with("TANSet") &&
+                          ziel.ends_with(".TAN") && ziel[6] >= '0' && ziel[6] <= '9' &&
+                          ziel[7] >= '0' && ziel[7] <= '9' && ziel.substr(6, 2) != "00";
+    return (setdatei || ziel == AlleDateiname) && IstTempnameVon(name, ziel);
+}
+
 std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
-                                              std::string_view verzeichnis, Dateisystem& system) {
+                                              std::string_view verzeichnis, Dateisystem& system,
+                                              std::vector<Schreibfehler>& hinweise) {
     const std::span<const std::int32_t> liste(zustand.TANListe);
     const auto proSet = static_cast<std::size_t>(zustand.TANAnzahl);
     const int stellen = zustand.TANStellen;
@@ -205,9 +255,9 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
         }
     }
     if (fehler.empty())
-        ErsetzeAlle(*ordner, neu, fehler);
+        ErsetzeAlle(*ordner, neu, fehler, hinweise);
     else
-        EntferneAlle(*ordner, neu);
+        EntferneAlle(*ordner, neu, fehler);
     return fehler;
 }
 

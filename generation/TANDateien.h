@@ -16,15 +16,24 @@ namespace tanlisten {
 std::string SetDateiname(int set);
 inline constexpr std::string_view AlleDateiname = "TAN_Alle.TAN";
 
+// Whether name is a temporary name this program makes beside one of its
+// list files ("TANSet07.TAN.tmp-" or "TAN_Alle.TAN.tmp-" and twelve
+// hexadecimal digits): a left-over of a run ended by force, if no run holds
+// it.
+bool IstEigenerTempname(std::string_view name);
+
 // Writes one file per set and the file with all TANs into the folder named
 // by the Verzeichnis text, one status step per set. The list is replaced as
 // a unit: every file goes to a temporary file first, written whole, and
 // when all of them are written and synced they are renamed into place,
 // under the folder's lock, and the folder synced. Otherwise every temporary
 // file is removed and nothing is replaced. Returns every failure, each
-// path with the system's reason; empty when the list is in place.
+// path with the system's reason; empty when the list is in place. What the
+// run leaves in the folder besides the list, or finds there left over from
+// a run ended by force, goes to hinweise, each path with what became of it.
 std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
-                                              std::string_view verzeichnis, Dateisystem& system);
+                                              std::string_view verzeichnis, Dateisystem& system,
+                                              std::vector<Schreibfehler>& hinweise);
 
 // Files of the folder written under temporary names (closed, on their way
 // to the disk), each with its target: temporary name, target name.

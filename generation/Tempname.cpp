@@ -18,4 +18,16 @@ std::string NeuerTempname(std::string_view zielname) {
     return name;
 }
 
+bool IstTempnameVon(std::string_view name, std::string_view zielname) {
+    constexpr std::string_view Marke = ".tmp-";
+    constexpr std::size_t Ziffern = 12;
+    if (name.size() != zielname.size() + Marke.size() + Ziffern || !name.starts_with(zielname) ||
+        name.substr(zielname.size(), Marke.size()) != Marke)
+        return false;
+    for (const char zeichen : name.substr(zielname.size() + Marke.size()))
+        if ((zeichen < '0' || zeichen > '9') && (zeichen < 'a' || zeichen > 'f'))
+            return false;
+    return true;
+}
+
 } // namespace tanlisten

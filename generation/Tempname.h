@@ -12,6 +12,9 @@ namespace tanlisten {
 // random hexadecimal digits, so that no one can guess it ahead.
 std::string NeuerTempname(std::string_view zielname);
 
+// Whether name is exactly what NeuerTempname makes beside zielname.
+bool IstTempnameVon(std::string_view name, std::string_view zielname);
+
 // What became of a temporary name offered to the system.
 enum class Namenswahl { Genommen, Vergeben, Fehler };
 

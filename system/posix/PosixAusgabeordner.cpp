@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -78,33 +79,77 @@ PosixAusgabeordner::~PosixAusgabeordner() {
 
 std::unique_ptr<Tempdatei> PosixAusgabeordner::NeueTempdatei(const std::string& zielname,
                                                              Fehlergrund& grund) {
-    std::unique_ptr<Tempdatei> datei;
+    // A file without a name first: a run ended by force leaves nothing of
+    // it. Readable by the owner only.
+    if (OhneNamen) {
+        Deskriptor datei(::openat(Ordner.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+        if (datei.Offen())
+            return NeueLaufdatei(zielname, std::move(datei), false, -1, grund);
+        // No O_TMPFILE in this file system (or kernel): named files.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            grund = LetzterGrund();
+            return nullptr;
+        }
+        OhneNamen = false;
+    }
+    std::unique_ptr<Tempdatei> neu;
     NimmFreienTempnamen(zielname, grund, [&](std::string name) {
-        // Exclusive, never through a link, readable by the owner only.
+        // Exclusive, never through a link.
         int platz = -1;
-        const int fd = LegeTempdateiAn(Ordner.Get(), name,
-                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, platz);
-        if (fd >= 0) {
-            Dateien.push_back({name, platz, {}, -1});
-            datei = std::make_unique<PosixTempdatei>(Deskriptor(fd), std::move(name));
-            return Namenswahl::Genommen;
+        Deskriptor datei(LegeTempdateiAn(
+            Ordner.Get(), name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, platz));
+        if (datei.Offen()) {
+            neu = NeueLaufdatei(std::move(name), std::move(datei), true, platz, grund);
+            return neu ? Namenswahl::Genommen : Namenswahl::Fehler;
         }
         if (errno == EEXIST)
             return Namenswahl::Vergeben;
         grund = LetzterGrund();
         return Namenswahl::Fehler;
     });
-    return datei;
+    return neu;
+}
+
+// Keeps the new file open with the run, marked as in use by a shared lock
+// that ends with the process however it ends, and hands out a descriptor of
+// its own to write it. name: the target's name for a file without a name
+// yet (its temporary name is drawn here), else the temporary name.
+std::unique_ptr<Tempdatei> PosixAusgabeordner::NeueLaufdatei(std::string name, Deskriptor datei,
+                                                             bool benannt, int platz,
+                                                             Fehlergrund& grund) {
+    Laufdatei neu;
+    try {
+        neu.Tempname = benannt ? std::move(name) : NeuerTempname(name);
+    } catch (const std::exception& fehler) {
+        grund = fehler.what();
+        return nullptr;
+    }
+    neu.Platz = platz;
+    neu.Benannt = benannt;
+    // Without the lock (NFS can refuse it) another run may take the file
+    // for a left-over; it then fails and says so, the list stays whole.
+    ::flock(datei.Get(), LOCK_SH | LOCK_NB);
+    Deskriptor schreiben(::fcntl(datei.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!schreiben.Offen()) {
+        grund = LetzterGrund();
+        Dateien.push_back(std::move(neu));
+        Dateien.back().Datei = std::move(datei);
+        Entferne(Dateien.back().Tempname);
+        return nullptr;
+    }
+    neu.Datei = std::move(datei);
+    auto tempdatei = std::make_unique<PosixTempdatei>(std::move(schreiben), neu.Tempname);
+    Dateien.push_back(std::move(neu));
+    return tempdatei;
 }
 
 Fehlergrund PosixAusgabeordner::SynchronisiereDatei(const std::string& tempname) {
-    // Syncing through a new descriptor waits for the same file's data; a
-    // write-back error nobody has seen yet is reported to it.
-    const Deskriptor datei(
-        ::openat(Ordner.Get(), tempname.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!datei.Offen())
-        return LetzterGrund();
-    if (::fdatasync(datei.Get()) != 0)
+    // The descriptor held since the file was made sees every write-back
+    // error of the file since then.
+    const Laufdatei* datei = Finde(tempname);
+    if (datei == nullptr)
+        return Systemgrund(ENOENT);
+    if (::fdatasync(datei->Datei.Get()) != 0)
         return LetzterGrund();
     return std::nullopt;
 }
@@ -205,6 +250,19 @@ Fehlergrund PosixAusgabeordner::PruefeZiel(const std::string& zielname) {
     return std::nullopt;
 }
 
+Fehlergrund PosixAusgabeordner::Benenne(const std::string& tempname) {
+    Laufdatei* datei = Finde(tempname);
+    if (datei == nullptr)
+        return Systemgrund(ENOENT);
+    if (datei->Benannt)
+        return std::nullopt;
+    // Never over a file of that name: linkat refuses an existing name.
+    if (VerlinkeTempdatei(Ordner.Get(), datei->Datei.Get(), tempname, datei->Platz) != 0)
+        return LetzterGrund();
+    datei->Benannt = true;
+    return std::nullopt;
+}
+
 Fehlergrund PosixAusgabeordner::Ersetze(const std::string& tempname, const std::string& zielname) {
     Laufdatei* datei = Finde(tempname);
     if (datei == nullptr)
@@ -295,23 +353,84 @@ Fehlergrund PosixAusgabeordner::NimmZurueck(const std::string& tempname,
     return std::nullopt;
 }
 
-void PosixAusgabeordner::Entferne(const std::string& tempname) {
-    Laufdatei* const datei = Finde(tempname);
-    if (datei == nullptr)
-        return;
-    const auto it = Dateien.begin() + (datei - Dateien.data());
+Fehlergrund PosixAusgabeordner::Entferne(const std::string& tempname) {
+    const auto it = std::find_if(Dateien.begin(), Dateien.end(), [&](const Laufdatei& datei) {
+        return datei.Tempname == tempname;
+    });
+    if (it == Dateien.end())
+        return std::nullopt;
+    Fehlergrund grund;
+    const auto entferne = [&](const std::string& name) {
+        if (::unlinkat(Ordner.Get(), name.c_str(), 0) != 0 && errno != ENOENT && !grund)
+            grund = LetzterGrund() + DateiLiegtUnter + Ort.Pfad() + name;
+    };
     const bool altBleibt = it->AltBehalten && !it->Altname.empty();
-    if (it->TempnameBelegt && !(altBleibt && it->Altname == it->Tempname))
-        ::unlinkat(Ordner.Get(), it->Tempname.c_str(), 0);
+    // A file that never had a name goes with its descriptor.
+    if (it->Benannt && it->TempnameBelegt && !(altBleibt && it->Altname == it->Tempname))
+        entferne(it->Tempname);
     if (!altBleibt && !it->Altname.empty() && it->Altname != it->Tempname)
-        ::unlinkat(Ordner.Get(), it->Altname.c_str(), 0);
+        entferne(it->Altname);
     VergissTempdatei(it->Platz);
     VergissTempdatei(it->AltPlatz);
     Dateien.erase(it);
+    return grund;
 }
 
 Fehlergrund PosixAusgabeordner::Synchronisiere() {
     if (::fsync(Ordner.Get()) != 0)
+        return LetzterGrund();
+    return std::nullopt;
+}
+
+std::vector<Ausgabeordner::Rest> PosixAusgabeordner::Reste() {
+    std::vector<Rest> reste;
+    Deskriptor lesen(::openat(Ordner.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* const ordner = lesen.Offen() ? ::fdopendir(lesen.Get()) : nullptr;
+    if (ordner == nullptr)
+        return reste;
+    lesen.Loese();
+    const uid_t ich = ::geteuid();
+    while (const dirent* eintrag = ::readdir(ordner)) {
+        const std::string name = eintrag->d_name;
+        struct stat info {};
+        if (name.find(".tmp-") == std::string::npos || Finde(name) != nullptr ||
+            ::fstatat(Ordner.Get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            info.st_uid != ich)
+            continue;
+        if (S_ISREG(info.st_mode)) {
+            // A file another run holds open is that run's, not a left-over.
+            const Deskriptor datei(::openat(Ordner.Get(), name.c_str(),
+                                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (datei.Offen() && ::flock(datei.Get(), LOCK_EX | LOCK_NB) != 0 &&
+                errno == EWOULDBLOCK)
+                continue;
+        }
+        reste.push_back({name, S_ISREG(info.st_mode)});
+    }
+    ::closedir(ordner);
+    return reste;
+}
+
+Fehlergrund PosixAusgabeordner::EntferneRest(const std::string& name) {
+    // Checked through the open file, then the name checked to be that file:
+    // only the user (or root) can change the user's files in the folder.
+    const Deskriptor datei(
+        ::openat(Ordner.Get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!datei.Offen())
+        return LetzterGrund();
+    struct stat offen {};
+    struct stat benannt {};
+    if (::fstat(datei.Get(), &offen) != 0)
+        return LetzterGrund();
+    if (!S_ISREG(offen.st_mode) || offen.st_uid != ::geteuid())
+        return Systemgrund(EPERM);
+    if (::flock(datei.Get(), LOCK_EX | LOCK_NB) != 0)
+        return LetzterGrund();
+    if (::fstatat(Ordner.Get(), name.c_str(), &benannt, AT_SYMLINK_NOFOLLOW) != 0)
+        return LetzterGrund();
+    if (benannt.st_dev != offen.st_dev || benannt.st_ino != offen.st_ino)
+        return Systemgrund(EBUSY);
+    if (::unlinkat(Ordner.Get(), name.c_str(), 0) != 0)
         return LetzterGrund();
     return std::nullopt;
 }

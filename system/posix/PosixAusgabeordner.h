@@ -28,20 +28,29 @@ public:
     Fehlergrund Sperre() override;
     void Entsperre() override;
     Fehlergrund PruefeZiel(const std::string& zielname) override;
+    Fehlergrund Benenne(const std::string& tempname) override;
     Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) override;
     Fehlergrund NimmZurueck(const std::string& tempname, const std::string& zielname) override;
-    void Entferne(const std::string& tempname) override;
+    Fehlergrund Entferne(const std::string& tempname) override;
     Fehlergrund Synchronisiere() override;
+    std::vector<Rest> Reste() override;
+    Fehlergrund EntferneRest(const std::string& name) override;
 
 private:
     // A file of the run that is still in the folder under a name of its own.
     struct Laufdatei {
         std::string Tempname;
         int Platz; // its slot for the interrupt handler
+        // Held open until the file goes: to sync it, to give it its name
+        // and to show other runs that it is in use (a shared flock).
+        Deskriptor Datei;
+        // Whether Tempname is its name in the folder yet: a file made
+        // without a name (O_TMPFILE) takes it by Benenne.
+        bool Benannt = false;
         // After Ersetze: where the old file waits (the temporary name itself
         // after an exchange), empty when there was none.
         std::string Altname;
-        int AltPlatz;
+        int AltPlatz = -1;
         bool Ersetzt = false;
         // The old file could not be put back: it stays where it waits, for
         // the user to take back (the reason names it).
@@ -55,6 +64,8 @@ private:
         ino_t Inode = 0;
     };
 
+    std::unique_ptr<Tempdatei> NeueLaufdatei(std::string name, Deskriptor datei, bool benannt,
+                                             int platz, Fehlergrund& grund);
     Laufdatei* Finde(const std::string& tempname);
     Fehlergrund ErsetzeOhneTausch(Laufdatei& datei, const std::string& zielname);
     // Whether the file at zielname is still the run's new file of datei;
@@ -69,6 +80,9 @@ private:
     // The folder's lock file, open while the run holds or waits for the lock.
     Deskriptor Sperrdatei;
     bool Gesperrt = false;
+    // The file system makes files without a name (O_TMPFILE); after the
+    // first refusal the run takes named files instead.
+    bool OhneNamen = true;
     // The folder's file system refused a rename flag once: every later
     // file takes the way without them at once.
     bool OhneTausch = false;

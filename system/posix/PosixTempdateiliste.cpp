@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <string>
 
 #include <pthread.h>
 
@@ -31,22 +32,43 @@ std::array<Tempplatz, Tempplaetze> Plaetze;
 
 static_assert(std::atomic<int>::is_always_lock_free);
 
-} // namespace
-
-int LegeTempdateiAn(int ordner, const std::string& name, int flags, int& platz) {
+// Runs erzeuge (a call that returns -1 with errno when it fails) with the
+// interrupt signals held back, and remembers the file it makes.
+template <typename Erzeuge>
+int OhneAbbruch(int ordner, const std::string& name, int& platz, Erzeuge&& erzeuge) {
     sigset_t abbruch;
     sigemptyset(&abbruch);
     for (const int signal : Abbruchsignale)
         sigaddset(&abbruch, signal);
     sigset_t vorher;
     ::pthread_sigmask(SIG_BLOCK, &abbruch, &vorher);
-    const int fd = ::openat(ordner, name.c_str(), flags, 0600);
+    const int ergebnis = erzeuge();
     const int fehler = errno;
-    platz = fd >= 0 ? MerkeTempdatei(ordner, name) : -1;
+    platz = ergebnis >= 0 ? MerkeTempdatei(ordner, name) : -1;
     // A signal that came meanwhile is handled here, with the file listed.
     ::pthread_sigmask(SIG_SETMASK, &vorher, nullptr);
     errno = fehler;
-    return fd;
+    return ergebnis;
+}
+
+} // namespace
+
+int LegeTempdateiAn(int ordner, const std::string& name, int flags, int& platz) {
+    return OhneAbbruch(ordner, name, platz,
+                       [&] { return ::openat(ordner, name.c_str(), flags, 0600); });
+}
+
+int VerlinkeTempdatei(int ordner, int datei, const std::string& name, int& platz) {
+    return OhneAbbruch(ordner, name, platz, [&] {
+        // Linking by the descriptor itself needs CAP_DAC_READ_SEARCH on
+        // older kernels; the link through /proc works for every user.
+        if (::linkat(datei, "", ordner, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM && errno != EINVAL)
+            return -1;
+        const std::string proc = "/proc/self/fd/" + std::to_string(datei);
+        return ::linkat(AT_FDCWD, proc.c_str(), ordner, name.c_str(), AT_SYMLINK_FOLLOW);
+    });
 }
 
 int MerkeTempdatei(int ordner, const std::string& name) {

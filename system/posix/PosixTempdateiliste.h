@@ -18,6 +18,12 @@ int MerkeTempdatei(int ordner, const std::string& name);
 // descriptor, or -1 with errno set; platz gets the slot.
 int LegeTempdateiAn(int ordner, const std::string& name, int flags, int& platz);
 
+// Gives a file created without a name (O_TMPFILE, descriptor datei) the
+// name in the folder and remembers it, with the interrupt signals held back
+// in between as LegeTempdateiAn does. 0, or -1 with errno set; platz gets
+// the slot.
+int VerlinkeTempdatei(int ordner, int datei, const std::string& name, int& platz);
+
 // Forgets the file of a slot (-1: none).
 void VergissTempdatei(int platz);
 

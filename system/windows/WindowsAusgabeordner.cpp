@@ -9,6 +9,8 @@
 #include "system/windows/WindowsTempdatei.h"
 #include "system/windows/WindowsTempdateiliste.h"
 
+#include <aclapi.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -47,6 +49,37 @@ bool BenenneUm(HANDLE datei, const std::wstring& pfad) {
            FALSE;
 }
 
+// Whether the file or folder held by the handle belongs to the running user.
+bool GehoertDemBenutzer(HANDLE datei) {
+    Fehlergrund grund;
+    const std::vector<std::uint64_t> token = TokenBenutzer(grund);
+    if (token.empty())
+        return false;
+    PSID besitzer = nullptr;
+    PSECURITY_DESCRIPTOR beschreibung = nullptr;
+    if (GetSecurityInfo(datei, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &besitzer, nullptr,
+                        nullptr, nullptr, &beschreibung) != ERROR_SUCCESS)
+        return false;
+    const Lokalspeicher<> griff(beschreibung);
+    return besitzer != nullptr && EqualSid(besitzer, BenutzerSid(token)) != FALSE;
+}
+
+// Opens a file under a temporary name for a look or its removal, not
+// shared: a file a run holds open (not shared either) cannot be opened.
+HANDLE OeffneRest(const std::wstring& pfad) {
+    return CreateFileW(pfad.c_str(), DELETE | READ_CONTROL | FILE_READ_ATTRIBUTES, 0, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                       nullptr);
+}
+
+// Keeps the file held by the handle when the handle closes (the mark of
+// LoescheBeimSchliessen taken back).
+bool BehalteBeimSchliessen(HANDLE datei) {
+    FILE_DISPOSITION_INFO behalten{FALSE};
+    return SetFileInformationByHandle(datei, FileDispositionInfo, &behalten, sizeof behalten) !=
+           FALSE;
+}
+
 } // namespace
 
 WindowsAusgabeordner::WindowsAusgabeordner(Ordnerangabe angabe, Kernelgriff ordner,
@@ -77,6 +110,12 @@ std::unique_ptr<Tempdatei> WindowsAusgabeordner::NeueTempdatei(const std::string
             Neudatei neu;
             neu.Tempname = name;
             neu.Neu.reset(h);
+            // Gone with the handle, however the process ends, until Ersetze.
+            if (!LoescheBeimSchliessen(h)) {
+                grund = LetzterGrund();
+                VergissTempdatei(h);
+                return Namenswahl::Fehler;
+            }
             Neudateien.push_back(std::move(neu));
             datei = std::make_unique<WindowsTempdatei>(h, std::move(name));
             return Namenswahl::Genommen;
@@ -168,6 +207,12 @@ Fehlergrund WindowsAusgabeordner::PruefeZiel(const std::string& zielname) {
     return std::nullopt;
 }
 
+// Every new file has its name from its creation on.
+Fehlergrund WindowsAusgabeordner::Benenne(const std::string& tempname) {
+    return Finde(tempname) != nullptr ? std::nullopt
+                                      : Fehlergrund(Systemgrund(ERROR_FILE_NOT_FOUND));
+}
+
 Fehlergrund WindowsAusgabeordner::Ersetze(const std::string& tempname,
                                           const std::string& zielname) {
     Neudatei* datei = Finde(tempname);
@@ -186,8 +231,12 @@ Fehlergrund WindowsAusgabeordner::Ersetze(const std::string& tempname,
         }
     }
     const std::wstring zielpfad = Basis + Breit(zielname);
-    if (!BenenneUm(datei->Neu.get(), zielpfad)) {
+    // A file marked for deletion cannot be renamed: the mark goes just
+    // before, and comes back when the rename fails.
+    const bool behalten = BehalteBeimSchliessen(datei->Neu.get());
+    if (!behalten || !BenenneUm(datei->Neu.get(), zielpfad)) {
         std::string grund = LetzterGrund();
+        LoescheBeimSchliessen(datei->Neu.get());
         // The old file goes back under its name; if it cannot, it is kept
         // where it waits (held on, not deleted, until the run ends) and the
         // reason says where.
@@ -220,28 +269,32 @@ Fehlergrund WindowsAusgabeordner::NimmZurueck(const std::string& tempname,
         return grund;
     }
     MerkeTempdatei(datei->Neu.get());
+    LoescheBeimSchliessen(datei->Neu.get());
     datei->Platziert = false;
     if (datei->Alt != nullptr && !BenenneUm(datei->Alt.get(), Basis + Breit(zielname)))
         return LetzterGrund() + AlteDateiBleibt + datei->Sicherung;
     return std::nullopt;
 }
 
-void WindowsAusgabeordner::Entferne(const std::string& tempname) {
+Fehlergrund WindowsAusgabeordner::Entferne(const std::string& tempname) {
     const auto it = std::find_if(Neudateien.begin(), Neudateien.end(),
                                  [&](const Neudatei& d) { return d.Tempname == tempname; });
     if (it == Neudateien.end())
-        return;
+        return std::nullopt;
+    Fehlergrund grund;
     if (it->Platziert) {
         // The file replaced goes; the new one stays held until the run ends.
-        if (it->Alt != nullptr)
-            LoescheBeimSchliessen(it->Alt.get());
+        if (it->Alt != nullptr && !LoescheBeimSchliessen(it->Alt.get()))
+            grund = LetzterGrund() + DateiLiegtUnter + Ort.Pfad() + it->Sicherung;
         Platzierte.push_back(std::move(it->Neu));
     } else {
         // A file put back under its name stays (its handle just closes).
-        LoescheBeimSchliessen(it->Neu.get());
+        if (!LoescheBeimSchliessen(it->Neu.get()))
+            grund = LetzterGrund() + DateiLiegtUnter + Ort.Pfad() + it->Tempname;
         VergissTempdatei(it->Neu.get());
     }
     Neudateien.erase(it);
+    return grund;
 }
 
 // A flush of a file's handle after its rename puts the rename on the disk
@@ -254,6 +307,48 @@ Fehlergrund WindowsAusgabeordner::Synchronisiere() {
     for (const Kernelgriff& datei : Platzierte)
         if (!FlushFileBuffers(datei.get()))
             return LetzterGrund();
+    return std::nullopt;
+}
+
+std::vector<Ausgabeordner::Rest> WindowsAusgabeordner::Reste() {
+    std::vector<Rest> reste;
+    WIN32_FIND_DATAW eintrag{};
+    const HANDLE suche = FindFirstFileExW((Basis + L"*.tmp-*").c_str(), FindExInfoBasic, &eintrag,
+                                          FindExSearchNameMatch, nullptr, 0);
+    if (suche == INVALID_HANDLE_VALUE)
+        return reste;
+    do {
+        const std::string name = Utf8(eintrag.cFileName);
+        if (Finde(name) != nullptr)
+            continue;
+        // A file a run holds open (not shared) is that run's.
+        const HANDLE h = OeffneRest(Basis + eintrag.cFileName);
+        if (h == INVALID_HANDLE_VALUE)
+            continue;
+        const Kernelgriff datei(h);
+        if (!GehoertDemBenutzer(h))
+            continue;
+        const bool regulaer = (eintrag.dwFileAttributes &
+                               (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+        reste.push_back({name, regulaer});
+    } while (FindNextFileW(suche, &eintrag));
+    FindClose(suche);
+    return reste;
+}
+
+Fehlergrund WindowsAusgabeordner::EntferneRest(const std::string& name) {
+    const HANDLE h = OeffneRest(Basis + Breit(name));
+    if (h == INVALID_HANDLE_VALUE)
+        return LetzterGrund();
+    const Kernelgriff datei(h);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info))
+        return LetzterGrund();
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+        !GehoertDemBenutzer(h))
+        return Systemgrund(ERROR_ACCESS_DENIED);
+    if (!LoescheBeimSchliessen(h))
+        return LetzterGrund();
     return std::nullopt;
 }
 

@@ -9,19 +9,21 @@
 
 namespace tanlisten {
 
-// The output folder on Windows, held open so that nobody can rename or
-// delete it while the run works. Every file of the run is held by a handle
-// from its creation on, without letting others delete or rename it, and
-// renamed only through that handle: what the run wrote is what ends up
-// under the target's name. A file that stood at a target is held the same
-// way from PruefeZiel on, moved aside to a free temporary name by Ersetze
-// and deleted by Entferne, or moved back by NimmZurueck.
 // For tests of what happens when a rename fails: when set, called before
 // every rename of a file of the run, with the full path it is to get; a
 // Windows error code it returns makes that rename fail with it, 0 lets it
 // go ahead.
 inline DWORD (*Umbenennungseingriff)(const std::wstring& pfad) = nullptr;
 
+// The output folder on Windows, held open so that nobody can rename or
+// delete it while the run works. Every file of the run is held by a handle
+// from its creation on, without letting others delete or rename it, and
+// renamed only through that handle: what the run wrote is what ends up
+// under the target's name. A file that stood at a target is held the same
+// way from PruefeZiel on, moved aside to a free temporary name by Ersetze
+// and deleted by Entferne, or moved back by NimmZurueck. A new file is
+// marked for deletion when its handle closes, from its creation until just
+// before Ersetze renames it: a process ended by force leaves none.
 class WindowsAusgabeordner final : public Ausgabeordner {
 public:
     // basis: the folder as the system names the one held, with a closing
@@ -39,10 +41,13 @@ public:
     Fehlergrund Sperre() override;
     void Entsperre() override;
     Fehlergrund PruefeZiel(const std::string& zielname) override;
+    Fehlergrund Benenne(const std::string& tempname) override;
     Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) override;
     Fehlergrund NimmZurueck(const std::string& tempname, const std::string& zielname) override;
-    void Entferne(const std::string& tempname) override;
+    Fehlergrund Entferne(const std::string& tempname) override;
     Fehlergrund Synchronisiere() override;
+    std::vector<Rest> Reste() override;
+    Fehlergrund EntferneRest(const std::string& name) override;
 
 private:
     struct Neudatei {

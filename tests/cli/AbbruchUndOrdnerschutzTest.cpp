@@ -63,7 +63,7 @@ TEST_P(Abbruch, EndetMitDemSignalUndLaesstDieFruehereListe) {
         if (!tempBeimSignal.empty() || bild.find("Schreibe Set") == std::string::npos) {
             return;
         }
-        tempBeimSignal = Tempdateien(ordner_);
+        tempBeimSignal = OffeneTempdateien(prozess, ordner_);
         if (!tempBeimSignal.empty()) {
             ::kill(prozess, GetParam().Signal);
         }
@@ -195,17 +195,17 @@ TEST_F(Konsolenprogramm, WartetAufDieSperreEinesAnderenLaufs) {
     std::vector<std::string> tempBeiFreigabe;
     bool listeVorFreigabe = false;
     Programmlauf lauf = Lauf({"--sets", "2", "--tans", "10", "--dir", ordner_.string()});
-    lauf.Beobachter = [&](int, const std::string&) {
+    lauf.Beobachter = [&](int prozess, const std::string&) {
         if (!sperre.Gehalten()) {
             return;
         }
         const auto jetzt = std::chrono::steady_clock::now();
         if (!ersteTempdatei) {
-            if (!Tempdateien(ordner_).empty()) {
+            if (!OffeneTempdateien(prozess, ordner_).empty()) {
                 ersteTempdatei = jetzt;
             }
         } else if (jetzt - *ersteTempdatei >= std::chrono::seconds(1)) {
-            tempBeiFreigabe = Tempdateien(ordner_);
+            tempBeiFreigabe = OffeneTempdateien(prozess, ordner_);
             listeVorFreigabe = fs::exists(ordner_ / "TAN_Alle.TAN");
             sperre.GibFrei();
         }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -32,7 +33,10 @@ namespace tanlisten {
 namespace {
 
 using ::testing::ContainsRegex;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::UnorderedElementsAre;
 
 bool HatStrace() {
     return std::system("strace -V >/dev/null 2>&1") == 0;
@@ -119,15 +123,19 @@ protected:
 };
 
 // The calls that make a list durable and whole, in their order: a new
-// folder's entry synced in its parent, every temporary file created
-// exclusively and written, then all of them synced, only then the lock,
-// the renames, and the folder synced before the lock goes.
+// folder's entry synced in its parent, every temporary file created without
+// a name (nothing of it stays if the run is killed) and written, then all of
+// them synced, only then the lock, the temporary names, the renames, and
+// the folder synced before the lock goes.
 TEST_F(Systemaufrufe, InDerReihenfolgeDieEineListeGanzUndDauerhaftMacht) {
     const std::string o = ordner_.string();
-    const std::string tempdatei = o + "/(TANSet0[12]|TAN_Alle)\\.TAN\\.tmp-[0-9a-f]{12}";
+    const std::string tempname = "(TANSet0[12]|TAN_Alle)\\.TAN\\.tmp-[0-9a-f]{12}";
+    // A file without a name, as strace -y shows it.
+    const std::string namenlos = o + "/#[0-9]+>\\(deleted\\)";
     const std::vector<std::string> argumente = {"--sets", "2", "--tans", "10", "--dir", o};
     const std::vector<std::string> spur = {
-        "-e", "trace=mkdir,mkdirat,openat,write,fdatasync,fsync,flock,rename,renameat,renameat2"};
+        "-e",
+        "trace=mkdir,mkdirat,openat,write,fdatasync,fsync,flock,linkat,rename,renameat,renameat2"};
 
     for (const bool ersterLauf : {true, false}) {
         SCOPED_TRACE(ersterLauf ? "into a new folder" : "over the list of the run before");
@@ -136,15 +144,16 @@ TEST_F(Systemaufrufe, InDerReihenfolgeDieEineListeGanzUndDauerhaftMacht) {
         const auto aufrufe = LiesProtokoll(protokoll_);
         const std::string auszug = Protokollauszug(aufrufe);
 
-        // Three files: each created exclusively, readable by the owner only.
+        // Three files: each created without a name, readable by the owner
+        // only; none is created by a name.
         std::vector<long> angelegt;
-        const std::string anlegen = "openat\\(.*\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT";
+        const std::string anlegen = "openat\\([0-9]+<" + o + ">, \"\\.\", [^)]*O_TMPFILE";
         for (long i = Finde(aufrufe, anlegen); i >= 0; i = Finde(aufrufe, anlegen, i + 1)) {
-            EXPECT_THAT(aufrufe[i].Zeile, ContainsRegex("O_CREAT\\|O_EXCL"));
             EXPECT_THAT(aufrufe[i].Zeile, ContainsRegex("0600\\) = [0-9]"));
             angelegt.push_back(i);
         }
         ASSERT_EQ(angelegt.size(), 3u) << auszug;
+        EXPECT_LT(Finde(aufrufe, "openat\\(.*\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT"), 0) << auszug;
 
         if (ersterLauf) {
             const long mkdir = Finde(aufrufe, "mkdirat?\\(.*\"out\", 0700\\) = 0");
@@ -154,11 +163,14 @@ TEST_F(Systemaufrufe, InDerReihenfolgeDieEineListeGanzUndDauerhaftMacht) {
             EXPECT_LT(elternSync, angelegt.front()) << auszug;
         }
 
-        const long letztesSchreiben = FindeLetzten(aufrufe, "write\\([0-9]+<" + tempdatei + ">");
-        const long ersterSync = Finde(aufrufe, "fdatasync\\([0-9]+<" + tempdatei + ">\\) = 0");
+        const long letztesSchreiben = FindeLetzten(aufrufe, "write\\([0-9]+<" + namenlos);
+        const long ersterSync = Finde(aufrufe, "fdatasync\\([0-9]+<" + namenlos + "\\) = 0");
         // The lock: the folder's own lock file, which only the user can open.
         const std::string sperrdatei = o + "/\\.tanlisten-sperre";
         const long sperre = Finde(aufrufe, "flock\\([0-9]+<" + sperrdatei + ">, LOCK_EX");
+        const long erstesBenennen = Finde(aufrufe, "linkat\\(.*\"" + tempname + "\".*\\) = 0");
+        const long letztesBenennen =
+            FindeLetzten(aufrufe, "linkat\\(.*\"" + tempname + "\".*\\) = 0");
         const long ersteUmbenennung = Finde(aufrufe, "rename");
         const long letzteUmbenennung = FindeLetzten(aufrufe, "rename");
         const long ordnerSync = FindeLetzten(aufrufe, "fsync\\([0-9]+<" + o + ">\\) = 0");
@@ -167,15 +179,25 @@ TEST_F(Systemaufrufe, InDerReihenfolgeDieEineListeGanzUndDauerhaftMacht) {
         EXPECT_EQ(std::count_if(aufrufe.begin(), aufrufe.end(),
                                 [&](const Aufruf& a) {
                                     return a.Name == "fdatasync" &&
-                                           std::regex_search(a.Zeile, std::regex(tempdatei));
+                                           std::regex_search(a.Zeile, std::regex(namenlos));
                                 }),
                   3)
             << "every file synced\n"
             << auszug;
+        EXPECT_EQ(std::count_if(aufrufe.begin(), aufrufe.end(),
+                                [&](const Aufruf& a) {
+                                    return a.Name == "linkat" &&
+                                           std::regex_search(a.Zeile,
+                                                             std::regex(tempname + "\".*\\) = 0"));
+                                }),
+                  3)
+            << "every file named\n"
+            << auszug;
         EXPECT_GT(ersterSync, letztesSchreiben) << auszug;
         EXPECT_GT(sperre, FindeLetzten(aufrufe, "fdatasync")) << auszug;
         ASSERT_GE(sperre, 0) << auszug;
-        EXPECT_GT(ersteUmbenennung, sperre) << auszug;
+        EXPECT_GT(erstesBenennen, sperre) << auszug;
+        EXPECT_GT(ersteUmbenennung, letztesBenennen) << auszug;
         EXPECT_GT(ordnerSync, letzteUmbenennung) << "the renames are not synced\n" << auszug;
         EXPECT_GT(entsperrt, ordnerSync) << auszug;
         // Over an old list the old file swaps places with the new one, so
@@ -238,6 +260,16 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       "TAN_Alle.TAN: Input/output error",
                       false},
+        // A file cannot take its temporary name: nothing is replaced.
+        Eingriffsfall{"Benennen",
+                      {"-e", "inject=linkat:error=EIO:when=2"},
+                      1,
+                      "TANSet02.TAN: Input/output error",
+                      false},
+        // A kernel that links a file without a name only through /proc (for
+        // users without CAP_DAC_READ_SEARCH before Linux 6.10).
+        Eingriffsfall{
+            "BenennenUeberProc", {"-e", "inject=linkat:error=ENOENT:when=1+2"}, 0, "^$", true},
         // A file system that cannot exchange two names (NFS, FUSE): the old
         // file moves aside first; the list goes in place all the same...
         Eingriffsfall{"OhneTausch", {"-e", "inject=renameat2:error=EINVAL"}, 0, "^$", true},
@@ -292,6 +324,132 @@ TEST_F(Systemaufrufe, EinAltesDasNichtZurueckKannBleibtErhalten) {
     }
     for (const char* gleich : {"TANSet03.TAN", "TANSet04.TAN", "TAN_Alle.TAN"}) {
         EXPECT_EQ(LiesDatei(ordner_ / gleich), vorher.at(gleich)) << gleich;
+    }
+}
+
+// --- A run ended by force: nothing left while it writes, the next run
+// cleans up. ---
+
+// A kill at every write, write-back and sync of the files and at the lock,
+// that is at every moment before the names are given: the files had no
+// name yet, nothing of them stays, and the list of the run before is whole.
+TEST_F(Systemaufrufe, EinKillVorDenUmbenennungenLaesstKeineTempdatei) {
+    const std::string o = ordner_.string();
+    const std::vector<std::string> argumente = {"--sets",   "3", "--tans", "99999",
+                                                "--digits", "7", "--dir",  o};
+    const std::vector<std::string> spur = {
+        "-e", "trace=write,sync_file_range,fdatasync,flock,linkat,rename,renameat,renameat2"};
+    ASSERT_EQ(Verfolgt(argumente, spur).Status, 0);
+    const auto vorher = Ordnerinhalt(ordner_);
+    const auto aufrufe = LiesProtokoll(protokoll_);
+    const long benennen = Finde(aufrufe, "^(\\d+ +)?(linkat|rename)");
+    ASSERT_GT(benennen, 0) << Protokollauszug(aufrufe);
+
+    // Each call before the first name, as the how-many-th of its kind.
+    std::vector<std::pair<std::string, int>> stellen;
+    std::map<std::string, int> gezaehlt;
+    for (long i = 0; i < benennen; ++i) {
+        const Aufruf& aufruf = aufrufe[static_cast<std::size_t>(i)];
+        stellen.emplace_back(aufruf.Name, ++gezaehlt[aufruf.Name]);
+    }
+    ASSERT_GE(gezaehlt["write"], 6) << Protokollauszug(aufrufe);
+
+    for (const auto& [name, nummer] : stellen) {
+        SCOPED_TRACE("SIGKILL at " + name + " #" + std::to_string(nummer));
+        const Programmergebnis ergebnis =
+            Verfolgt(argumente, {"-e", "trace=" + name, "-e",
+                                 "inject=" + name + ":signal=KILL:when=" + std::to_string(nummer)});
+        EXPECT_EQ(ergebnis.Signal, SIGKILL) << ergebnis.Meldungen;
+        EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+        EXPECT_TRUE(Ordnerinhalt(ordner_) == vorher) << "the list of the run before was changed";
+    }
+}
+
+// Killed after the first file took its temporary name: that file stays. The
+// next run names it and, as it is one of this program's, removes it; a
+// file of the user's under another temporary name and a link are named but
+// kept, and a file a run holds open is neither.
+TEST_F(Systemaufrufe, EinUebrigerLaufRestWirdGenanntUndEntfernt) {
+    const std::string o = ordner_.string();
+    const std::vector<std::string> argumente = {"--sets", "2", "--tans", "10", "--dir", o};
+    ASSERT_EQ(Starte(argumente).Status, 0);
+    const Programmergebnis abgebrochen =
+        Verfolgt(argumente, {"-e", "trace=linkat", "-e", "inject=linkat:signal=KILL:when=2"});
+    ASSERT_EQ(abgebrochen.Signal, SIGKILL) << abgebrochen.Meldungen;
+    const auto rest = Tempdateien(ordner_);
+    ASSERT_EQ(rest.size(), 1u) << LiesDatei(protokoll_);
+
+    std::ofstream(ordner_ / "Notiz.txt.tmp-1") << "meins\n";
+    fs::create_symlink(ordner_ / "TANSet01.TAN", ordner_ / "TANSet02.TAN.tmp-0123456789ab");
+    // A file another run holds open (its shared lock ends with it).
+    const fs::path offen = ordner_ / "TAN_Alle.TAN.tmp-aaaaaaaaaaaa";
+    std::ofstream(offen) << "123456\r\n";
+    const int gehalten = ::open(offen.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(gehalten, 0);
+    ASSERT_EQ(::flock(gehalten, LOCK_SH), 0);
+
+    // Another user's file (root can make one): not this user's to name.
+    const fs::path fremd = ordner_ / "TANSet01.TAN.tmp-bbbbbbbbbbbb";
+    const bool alsRoot = ::geteuid() == 0;
+    if (alsRoot) {
+        std::ofstream(fremd) << "fremd\r\n";
+        ASSERT_EQ(::chown(fremd.c_str(), 4242, 4242), 0);
+    }
+
+    const Programmergebnis ergebnis = Starte(argumente);
+    ::close(gehalten);
+    if (alsRoot) {
+        EXPECT_THAT(ergebnis.Meldungen, Not(HasSubstr(fremd.filename().string())));
+        EXPECT_EQ(LiesDatei(fremd), "fremd\r\n");
+        fs::remove(fremd);
+    }
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_THAT(ergebnis.Meldungen, HasSubstr("tanlisten-cli: Fertig!\n"));
+    EXPECT_THAT(ergebnis.Meldungen, HasSubstr(o + "/" + rest.front() +
+                                              ": übrig aus einem abgebrochenen Lauf, entfernt"));
+    EXPECT_THAT(ergebnis.Meldungen, ContainsRegex("Notiz.txt.tmp-1: übrig aus einem abgebrochenen "
+                                                  "Lauf\\? Nicht entfernt"));
+    EXPECT_THAT(ergebnis.Meldungen, ContainsRegex("TANSet02.TAN.tmp-0123456789ab: übrig aus einem "
+                                                  "abgebrochenen Lauf\\? Nicht entfernt"));
+    EXPECT_THAT(ergebnis.Meldungen, Not(HasSubstr("TAN_Alle.TAN.tmp-aaaaaaaaaaaa")));
+    EXPECT_FALSE(fs::exists(ordner_ / rest.front()));
+    EXPECT_THAT(Tempdateien(ordner_),
+                UnorderedElementsAre("Notiz.txt.tmp-1", "TANSet02.TAN.tmp-0123456789ab",
+                                     "TAN_Alle.TAN.tmp-aaaaaaaaaaaa"));
+    EXPECT_EQ(LiesDatei(offen), "123456\r\n");
+    fs::remove(offen);
+    fs::remove(ordner_ / "Notiz.txt.tmp-1");
+    fs::remove(ordner_ / "TANSet02.TAN.tmp-0123456789ab");
+    PruefeDateien(ordner_, 2, 10, 6);
+}
+
+// The old files cannot be removed after the renames: the new list is whole
+// and synced, so the run ends with Fertig, and it names each file that
+// still holds the TANs of the list before, where it lies.
+TEST_F(Systemaufrufe, AlteDateienDieBleibenWerdenGenannt) {
+    const std::string o = ordner_.string();
+    ASSERT_EQ(Starte({"--sets", "2", "--tans", "10", "--dir", o}).Status, 0);
+    const auto vorher = Ordnerinhalt(ordner_);
+
+    const Programmergebnis ergebnis =
+        Verfolgt({"--sets", "2", "--tans", "10", "--digits", "7", "--dir", o},
+                 {"-e", "trace=unlinkat", "-e", "inject=unlinkat:error=EPERM"});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_THAT(ergebnis.Meldungen, HasSubstr("tanlisten-cli: Fertig!\n"));
+    PruefeDateien(ordner_, 2, 10, 7);
+    const auto bleiben = Tempdateien(ordner_);
+    ASSERT_EQ(bleiben.size(), 3u) << ergebnis.Meldungen;
+    for (const std::string& name : bleiben) {
+        const std::string ziel = name.substr(0, name.find(".tmp-"));
+        EXPECT_EQ(LiesDatei(ordner_ / name), vorher.at(ziel)) << name;
+        EXPECT_THAT(ergebnis.Meldungen,
+                    HasSubstr("tanlisten-cli: " + o + "/" + ziel +
+                              ": die neue Liste steht, aber die Datei mit den TANs der vorigen "
+                              "Liste konnte nicht entfernt werden: Operation not permitted; sie "
+                              "liegt unter " +
+                              o + "/" + name + "\n"));
     }
 }
 
@@ -998,13 +1156,45 @@ INSTANTIATE_TEST_SUITE_P(Systemaufrufe, AbbruchBeimUmbenennen,
                              return std::string("SIG") + sigabbrev_np(info.param);
                          });
 
-// The interrupt comes the moment the first temporary file exists, before
-// the program could note it for the handler: strace holds the creating
-// openat at its exit for 300 ms, the signal is sent then. The file must go
-// all the same.
+// A FUSE folder (bindfs) over a folder of the test's, for the time of the
+// test: a file system that makes no file without a name (O_TMPFILE), so a
+// run there creates its temporary files by name.
+class FuseOrdner {
+public:
+    FuseOrdner(const fs::path& quelle, const fs::path& ziel) : Ziel(ziel) {
+        fs::create_directories(quelle);
+        fs::create_directories(ziel);
+        Eingehaengt =
+            std::system(("bindfs '" + quelle.string() + "' '" + ziel.string() + "' >/dev/null 2>&1")
+                            .c_str()) == 0;
+    }
+    ~FuseOrdner() {
+        if (Eingehaengt &&
+            std::system(("fusermount -u '" + Ziel.string() + "' >/dev/null 2>&1").c_str()) != 0)
+            ADD_FAILURE() << "fusermount -u " << Ziel;
+    }
+    FuseOrdner(const FuseOrdner&) = delete;
+    FuseOrdner& operator=(const FuseOrdner&) = delete;
+    bool Eingehaengt = false;
+
+private:
+    fs::path Ziel;
+};
+
+// The interrupt comes the moment the first temporary file exists by name,
+// before the program could note it for the handler: strace holds the
+// creating openat at its exit for 300 ms, the signal is sent then. The file
+// must go all the same. On a FUSE folder, where files are created by name.
 TEST_F(Systemaufrufe, EinAbbruchGleichNachDemAnlegenLaesstKeineTempdatei) {
+    const FuseOrdner fuse(wurzel_ / "quelle", ordner_);
+    if (!fuse.Eingehaengt) {
+        GTEST_SKIP() << "no FUSE folder here (Debian package bindfs, /dev/fuse)";
+    }
     const std::string o = ordner_.string();
     const std::vector<std::string> argumente = {"--sets", "2", "--tans", "10", "--dir", o};
+    // A list there first, made beside FUSE: the runs on FUSE replace files.
+    ASSERT_EQ(
+        Starte({"--sets", "2", "--tans", "10", "--dir", (wurzel_ / "quelle").string()}).Status, 0);
     // Which openat of the program creates the first temporary file (this
     // run also leaves the list that must stay).
     ASSERT_EQ(Verfolgt(argumente, {"-e", "trace=openat"}).Status, 0);

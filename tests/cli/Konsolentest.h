@@ -161,6 +161,29 @@ inline std::vector<std::string> Tempdateien(const fs::path& ordner) {
     return namen;
 }
 
+// The temporary files in ordner that a running process holds open: named
+// ones by their names, files without a name yet (O_TMPFILE) as the system
+// shows them ("#<inode> (deleted)"), each once.
+inline std::vector<std::string> OffeneTempdateien(int prozess, const fs::path& ordner) {
+    std::set<std::string> namen;
+    const std::string vorn = ordner.string() + "/";
+    std::error_code fehler;
+    for (const fs::directory_entry& fd :
+         fs::directory_iterator("/proc/" + std::to_string(prozess) + "/fd", fehler)) {
+        std::error_code lesefehler;
+        const std::string ziel = fs::read_symlink(fd.path(), lesefehler).string();
+        if (lesefehler || ziel.rfind(vorn, 0) != 0) {
+            continue;
+        }
+        const std::string name = ziel.substr(vorn.size());
+        if (name.find(".tmp-") != std::string::npos ||
+            name.find(" (deleted)") != std::string::npos) {
+            namen.insert(name);
+        }
+    }
+    return {namen.begin(), namen.end()};
+}
+
 inline std::vector<std::string> Fehlerpfade(const std::string& meldungen) {
     std::vector<std::string> pfade;
     for (const std::string& zeile : Zeilen(meldungen)) {

@@ -49,7 +49,7 @@ protected:
     void Schreibe(const std::string& verzeichnis) {
         AufzeichnendesFenster fenster("", "", "", "");
         Statustakt takt(fenster, &SekundeJeAblesung);
-        fehler = SchreibeTANDateien(takt, zustand, verzeichnis, Systemdateisystem());
+        fehler = SchreibeTANDateien(takt, zustand, verzeichnis, Systemdateisystem(), hinweise);
         status = fenster.Status;
     }
 
@@ -57,6 +57,7 @@ protected:
     Laufzustand zustand = DreiSetsZuVier();
     std::vector<std::string> status;
     std::vector<Schreibfehler> fehler;
+    std::vector<Schreibfehler> hinweise;
 };
 
 TEST_F(TANDateienTest, JedesSetUndAlleTANsZeilenweiseMitCRLF) {
@@ -311,6 +312,37 @@ TEST(Systempfad, BackslashTrenntLaufwerkStehtFuerHeimordner) {
 }
 
 #endif
+
+// The names a run takes for left-overs of its own: a list file's name,
+// ".tmp-" and twelve lowercase hexadecimal digits, exactly.
+struct Tempnamenfall {
+    const char* Name;
+    bool Eigen;
+};
+
+class EigenerTempname : public ::testing::TestWithParam<Tempnamenfall> {};
+
+TEST_P(EigenerTempname, NurDasMusterNebenEinerListendatei) {
+    EXPECT_EQ(IstEigenerTempname(GetParam().Name), GetParam().Eigen) << GetParam().Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Namen, EigenerTempname,
+                         ::testing::Values(Tempnamenfall{"TANSet01.TAN.tmp-0123456789ab", true},
+                                           Tempnamenfall{"TANSet99.TAN.tmp-ffffffffffff", true},
+                                           Tempnamenfall{"TAN_Alle.TAN.tmp-a0b1c2d3e4f5", true},
+                                           Tempnamenfall{"TANSet00.TAN.tmp-0123456789ab", false},
+                                           Tempnamenfall{"TANSet1.TAN.tmp-0123456789ab", false},
+                                           Tempnamenfall{"TANSetAB.TAN.tmp-0123456789ab", false},
+                                           Tempnamenfall{"TANSet01.TAN.tmp-0123456789AB", false},
+                                           Tempnamenfall{"TANSet01.TAN.tmp-0123456789a", false},
+                                           Tempnamenfall{"TANSet01.TAN.tmp-0123456789abc", false},
+                                           Tempnamenfall{"TANSet01.TAN.tmp-0123456789ag", false},
+                                           Tempnamenfall{"TANSet01.TAN.tmp-", false},
+                                           Tempnamenfall{"TANSet01.tan.tmp-0123456789ab", false},
+                                           Tempnamenfall{"Notiz.TAN.tmp-0123456789ab", false},
+                                           Tempnamenfall{"xTAN_Alle.TAN.tmp-0123456789ab", false},
+                                           Tempnamenfall{"TAN_Alle.TAN-tmp-0123456789ab", false},
+                                           Tempnamenfall{".tmp-0123456789ab", false}));
 
 } // namespace
 } // namespace tanlisten::test

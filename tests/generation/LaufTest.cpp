@@ -1,5 +1,7 @@
 #include "generation/Generierungslauf.h"
+#include "generation/Meldungstexte.h"
 #include "tests/support/AufzeichnendesFenster.h"
+#include "tests/support/FehlerDateisystem.h"
 #include "tests/support/SkriptZufall.h"
 #include "tests/support/TempVerzeichnis.h"
 
@@ -89,6 +91,31 @@ TEST(Generierungslauf, BeschreibungNenntKorrekturenUndFehler) {
                                            ergebnis.Fehlerliste[0].Pfad + ": " +
                                            ergebnis.Fehlerliste[0].Grund);
     EXPECT_EQ(ergebnis.Fehlerliste[0].Pfad.rfind((temp.Ort() / "datei").string(), 0), 0u);
+}
+
+// The old files cannot be removed once the new list is in place: the run
+// is Fertig all the same, since the new list is whole, and hands the front
+// ends each file with the old TANs to name.
+TEST(Generierungslauf, AlteDateienDieBleibenSindFertigUndGenannt) {
+    TempVerzeichnis temp;
+    for (const char* name : {"TANSet01.TAN", "TAN_Alle.TAN"})
+        SchreibeDatei(temp.Ort() / name, "alt\r\n");
+    FehlerDateisystem system(
+        {{FehlerDateisystem::Vorgang::Entferne, 1}, {FehlerDateisystem::Vorgang::Entferne, 2}});
+    AufzeichnendesFenster fenster("1", "10", "4", temp.Text());
+    Laufzustand zustand;
+
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, JederStatus(nullptr, &system));
+
+    EXPECT_TRUE(ergebnis.Erfolgreich());
+    EXPECT_EQ(fenster.Status.back(), "  Fertig!");
+    const std::string grund = std::string(AlteTANsBleiben) + FehlerDateisystem::Grund;
+    const std::vector<Schreibfehler> erwartet = {{(temp.Ort() / "TANSet01.TAN").string(), grund},
+                                                 {(temp.Ort() / "TAN_Alle.TAN").string(), grund}};
+    EXPECT_EQ(ergebnis.Hinweise, erwartet);
+    EXPECT_EQ(ergebnis.Meldungszeilen(),
+              (std::vector<std::string>{erwartet[0].Pfad + ": " + grund,
+                                        erwartet[1].Pfad + ": " + grund}));
 }
 
 #if !defined(_WIN32)

@@ -8,6 +8,7 @@
 #include "tests/support/TempVerzeichnis.h"
 #include "tests/support/Testliste.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Vorgang = FehlerDateisystem::Vorgang;
+using ::testing::IsEmpty;
 
 const std::array<const char*, 4> Dateinamen = {"TANSet01.TAN", "TANSet02.TAN", "TANSet03.TAN",
                                                "TAN_Alle.TAN"};
@@ -52,6 +54,8 @@ const Fehlerfall Faelle[] = {
     {"SchliessenZweiteDatei", {{Vorgang::Schliesse, 2}}, {{"TANSet02.TAN", ""}}},
     {"Sperre", {{Vorgang::Sperre, 1}}, {{nullptr, ""}}},
     {"ZielPruefen", {{Vorgang::PruefeZiel, 4}}, {{"TAN_Alle.TAN", ""}}},
+    // A file that cannot take its temporary name: nothing is replaced.
+    {"DrittesBenennen", {{Vorgang::Benenne, 3}}, {{"TANSet03.TAN", ""}}},
     {"ErstesUmbenennen", {{Vorgang::Ersetze, 1}}, {{"TANSet01.TAN", ""}}},
     // A rename that fails after others succeeded: those are put back.
     {"DrittesUmbenennen", {{Vorgang::Ersetze, 3}}, {{"TANSet03.TAN", ""}}},
@@ -76,8 +80,11 @@ protected:
     std::vector<Schreibfehler> Schreibe(Dateisystem& system) {
         AufzeichnendesFenster fenster("", "", "", "");
         Statustakt takt(fenster, &SekundeJeAblesung);
-        return SchreibeTANDateien(takt, zustand, temp.Text(), system);
+        hinweise.clear();
+        return SchreibeTANDateien(takt, zustand, temp.Text(), system, hinweise);
     }
+
+    std::vector<Schreibfehler> hinweise;
 
     TempVerzeichnis temp;
     const Laufzustand zustand = DreiSetsZuVier();
@@ -94,6 +101,7 @@ TEST_P(SchreibfehlerTest, GemeldetNichtsHalbesUndKeineTempdatei) {
         erwartet.push_back({datei != nullptr ? (temp.Ort() / datei).string() : temp.Text(),
                             vorn + FehlerDateisystem::Grund});
     EXPECT_EQ(fehler, erwartet);
+    EXPECT_THAT(hinweise, IsEmpty());
     std::vector<std::string> namen = DateienIn(temp.Ort());
 #if !defined(_WIN32)
     // The lock file, empty, stays once a run took the lock there.

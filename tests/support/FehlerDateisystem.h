@@ -25,9 +25,11 @@ public:
         Synchronisiere,
         Sperre,
         PruefeZiel,
+        Benenne,
         Ersetze,
         NimmZurueck,
         OrdnerSynchronisiere,
+        Entferne,
     };
 
     static constexpr const char* Grund = "injected failure";
@@ -130,6 +132,11 @@ private:
                 return grund;
             return Echt->PruefeZiel(zielname);
         }
+        Fehlergrund Benenne(const std::string& tempname) override {
+            if (auto grund = System.Pruefe(Vorgang::Benenne))
+                return grund;
+            return Echt->Benenne(tempname);
+        }
         Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) override {
             if (auto grund = System.Pruefe(Vorgang::Ersetze))
                 return grund;
@@ -140,7 +147,17 @@ private:
                 return grund;
             return Echt->NimmZurueck(tempname, zielname);
         }
-        void Entferne(const std::string& tempname) override { Echt->Entferne(tempname); }
+        // A removal that fails leaves the file for the folder to remove
+        // when it goes, as the run ends.
+        Fehlergrund Entferne(const std::string& tempname) override {
+            if (auto grund = System.Pruefe(Vorgang::Entferne))
+                return grund;
+            return Echt->Entferne(tempname);
+        }
+        std::vector<Rest> Reste() override { return Echt->Reste(); }
+        Fehlergrund EntferneRest(const std::string& name) override {
+            return Echt->EntferneRest(name);
+        }
         Fehlergrund Synchronisiere() override {
             if (auto grund = System.Pruefe(Vorgang::OrdnerSynchronisiere))
                 return grund;

@@ -70,6 +70,26 @@ if(NOT verschieden EQUAL 100)
     message(FATAL_ERROR "${verschieden} distinct TANs, expected 100")
 endif()
 
+# A file left under a temporary name by a run ended during its renames is
+# named by the next run and, as it is one of this program's, removed; a file
+# of the user's under another temporary name is named and kept.
+file(WRITE "${ORDNER}/Listen/TANSet01.TAN.tmp-0123456789ab" "123456\r\n")
+file(WRITE "${ORDNER}/Listen/Notiz.txt.tmp-1" "meins\r\n")
+starte(0 "${windowsordner}\\Listen")
+string(HEX "TANSet01.TAN.tmp-0123456789ab: übrig aus einem abgebrochenen Lauf, entfernt"
+    entfernt_hex)
+string(HEX "Notiz.txt.tmp-1: übrig aus einem abgebrochenen Lauf? Nicht entfernt" fremd_hex)
+string(FIND "${letzte_meldungen_hex}" "${entfernt_hex}" stelle_entfernt)
+string(FIND "${letzte_meldungen_hex}" "${fremd_hex}" stelle_fremd)
+if(stelle_entfernt EQUAL -1 OR stelle_fremd EQUAL -1)
+    message(FATAL_ERROR "the left-over files are not named: ${letzte_meldungen_hex}")
+endif()
+if(EXISTS "${ORDNER}/Listen/TANSet01.TAN.tmp-0123456789ab"
+        OR NOT EXISTS "${ORDNER}/Listen/Notiz.txt.tmp-1")
+    message(FATAL_ERROR "the wrong left-over was removed")
+endif()
+file(REMOVE "${ORDNER}/Listen/Notiz.txt.tmp-1")
+
 # A folder name beyond ASCII arrives as typed (the arguments are read as
 # wide text, not in the ANSI code page).
 starte(0 "${windowsordner}\\Überweisungen-€")
