@@ -7,7 +7,7 @@ DEPS  := base window cli
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 export SOURCE_DATE_EPOCH
 
-.PHONY: all deps configure build test run bench bench-cli bench-check bench-fenster fensterbild package package-check windows-test windows-package windows-package-check reproducible-check fensterbild-windows bench-windows fuzz clean
+.PHONY: all deps configure build test run bench bench-cli bench-check bench-window screenshots package package-check windows-test windows-package windows-package-check reproducible-check screenshots-windows bench-windows fuzz clean
 
 all: build
 
@@ -33,11 +33,11 @@ bench: build
 	$(BUILD)/bench/tanlisten-bench
 
 # The largest run through the window (offscreen) beside the run without one.
-bench-fenster: build
-	$(BUILD)/bench/tanlisten-bench-fenster
+bench-window: build
+	$(BUILD)/bench/tanlisten-bench-window
 
 # Screenshots of the window under Xvfb, into out/.
-fensterbild: build
+screenshots: build
 	@scripts/install-deps.sh shot
 	scripts/fensterbild.sh $(BUILD)/app/tanlisten out
 
@@ -89,7 +89,7 @@ bench-windows:
 	scripts/bench-windows.sh build-windows
 
 # Screenshots of tanlisten.exe under Wine on Xvfb, into out/windows.
-fensterbild-windows:
+screenshots-windows:
 	@scripts/install-deps.sh shot
 	JOBS=$(JOBS) scripts/windows-build.sh build-windows
 	scripts/fensterbild-windows.sh build-windows out/windows

@@ -1,7 +1,6 @@
 // The window program on Windows: the native window and its message loop.
 #include "system/Abbruchschutz.h"
 #include "system/Speicherabbild.h"
-#include "system/Systemumgebung.h"
 #include "window-win32/HauptframeWin32.h"
 
 #include <system_error>
@@ -10,7 +9,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int anzeige) {
     tanlisten::SchuetzeVorAbbruch();
     tanlisten::SchuetzeVorSpeicherabbild();
     try {
-        tanlisten::Hauptframe fenster(tanlisten::Systemumgebung());
+        tanlisten::Hauptframe fenster;
         fenster.ZeigeMittig(anzeige);
         return fenster.Nachrichtenschleife();
     } catch (const std::system_error&) {

@@ -124,10 +124,8 @@ int main(int argc, char** argv) {
         argc, argv, "The largest run without a window beside a plain write", 3);
     if (aufruf.Beendet())
         return aufruf.Ausgang();
-    const fs::path& basis = aufruf.Basis();
     const int wiederholungen = aufruf.Wiederholungen();
-    const fs::path ordner = basis / ("tanlisten-bench-" + std::to_string(getpid()));
-    fs::create_directories(ordner);
+    const fs::path ordner = aufruf.LegeMessordnerAn("tanlisten-bench", getpid());
     std::printf("folder: %s\n", ordner.c_str());
     std::printf("%-40s %10s %10s %12s\n", "measurement", "median s", "best s", "peak MiB");
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <string>
 
 namespace tanlisten::bench {
 
@@ -28,6 +29,13 @@ Benchaufruf::Benchaufruf(int argc, const char* const* argv, const std::string& b
     if (!ordner.empty())
         Ordner = ordner;
     Anzahl = std::max(1, Anzahl);
+}
+
+std::filesystem::path Benchaufruf::LegeMessordnerAn(const std::string& name,
+                                                    unsigned long prozess) const {
+    std::filesystem::path messordner = Ordner / (name + "-" + std::to_string(prozess));
+    std::filesystem::create_directories(messordner);
+    return messordner;
 }
 
 } // namespace tanlisten::bench

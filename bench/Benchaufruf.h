@@ -25,6 +25,10 @@ public:
     // At least 1.
     int Wiederholungen() const { return Anzahl; }
 
+    // Creates the folder the measurements write into, "<Basis>/<name>-<prozess>"
+    // (the process id keeps two benchmarks at once apart), and returns it.
+    std::filesystem::path LegeMessordnerAn(const std::string& name, unsigned long prozess) const;
+
 private:
     std::filesystem::path Ordner;
     int Anzahl;

@@ -64,11 +64,9 @@ int main(int argc, char** argv) {
         argc, argv, "The largest run through the window beside the run without one", 5);
     if (aufruf.Beendet())
         return aufruf.Ausgang();
-    const fs::path& basis = aufruf.Basis();
     const int wiederholungen = aufruf.Wiederholungen();
-    const fs::path ordner =
-        basis / ("tanlisten-bench-fenster-" + std::to_string(QCoreApplication::applicationPid()));
-    fs::create_directories(ordner);
+    const fs::path ordner = aufruf.LegeMessordnerAn(
+        "tanlisten-bench-fenster", static_cast<unsigned long>(QCoreApplication::applicationPid()));
     std::printf("folder: %s, platform: %s\n", ordner.c_str(),
                 qPrintable(QGuiApplication::platformName()));
     const bool allesGut = VergleicheFensterlauf(

@@ -62,11 +62,9 @@ int main(int argc, char** argv) {
         argc, argv, "The largest run through the window beside the run without one", 5);
     if (aufruf.Beendet())
         return aufruf.Ausgang();
-    const fs::path& basis = aufruf.Basis();
     const int wiederholungen = aufruf.Wiederholungen();
     const fs::path ordner =
-        basis / ("tanlisten-bench-fenster-" + std::to_string(GetCurrentProcessId()));
-    fs::create_directories(ordner);
+        aufruf.LegeMessordnerAn("tanlisten-bench-fenster", GetCurrentProcessId());
     std::printf("folder: %s\n", Utf8(ordner.wstring()).c_str());
     const bool allesGut = VergleicheFensterlauf(
         ordner, wiederholungen, Fenstergrenze,

@@ -54,11 +54,11 @@ int MeldeAufruffehler(std::string_view programmname, std::string_view fehler) {
 // --help and --version: what GNU tools do on exit, a failed write to stdout
 // is an error of its own.
 int GibAus(std::string_view programmname, const std::string& text) {
-    const std::string grund = SchreibeStandardausgabe(text);
-    if (grund.empty()) {
+    const Fehlergrund grund = SchreibeStandardausgabe(text);
+    if (!grund) {
         return AusgangAllesGeschrieben;
     }
-    Fehlerausgabe().Schreibe(std::string(programmname) + ": Schreibfehler: " + grund + "\n");
+    Fehlerausgabe().Schreibe(std::string(programmname) + ": Schreibfehler: " + *grund + "\n");
     return AusgangSchreibfehler;
 }
 

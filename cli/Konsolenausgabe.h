@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Terminaltext.h"
+#include "generation/Fehlergrund.h"
 
 #include <string>
 #include <string_view>
@@ -27,9 +28,9 @@ public:
 Konsolenausgabe& Fehlerausgabe();
 
 // Writes UTF-8 text to the process's stdout (--help, --version), the way
-// the system shows text there. Returns why it failed, or "" when all of it
+// the system shows text there. Returns why it failed; empty when all of it
 // was written.
-std::string SchreibeStandardausgabe(std::string_view text);
+Fehlergrund SchreibeStandardausgabe(std::string_view text);
 
 // How --help describes --dir: the folder text is read by the system's rules.
 extern const char* const VerzeichnisHilfe;

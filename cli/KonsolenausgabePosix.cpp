@@ -47,7 +47,7 @@ private:
 const char* const VerzeichnisHilfe = "Ausgabeordner; \\ gilt als /, ein Laufwerk wie C: am Anfang\n"
                                      "                        steht für den Home-Ordner ($HOME)";
 
-std::string SchreibeStandardausgabe(std::string_view text) {
+Fehlergrund SchreibeStandardausgabe(std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
         if (n < 0 && errno == EINTR)
@@ -58,7 +58,7 @@ std::string SchreibeStandardausgabe(std::string_view text) {
             return "nichts geschrieben";
         text.remove_prefix(static_cast<std::size_t>(n));
     }
-    return {};
+    return std::nullopt;
 }
 
 Konsolenausgabe& Fehlerausgabe() {

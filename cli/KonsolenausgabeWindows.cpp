@@ -4,7 +4,6 @@
 #include "cli/Konsolenausgabe.h"
 #include "system/windows/Breittext.h"
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <string>
@@ -88,10 +87,10 @@ Konsolenausgabe& Fehlerausgabe() {
     return ausgabe;
 }
 
-std::string SchreibeStandardausgabe(std::string_view text) {
+Fehlergrund SchreibeStandardausgabe(std::string_view text) {
     static WindowsKonsolenausgabe ausgabe(STD_OUTPUT_HANDLE);
     if (ausgabe.SchreibeGanz(text))
-        return {};
+        return std::nullopt;
     const DWORD code = GetLastError();
     wchar_t* meldung = nullptr;
     const DWORD laenge = FormatMessageW(

@@ -10,7 +10,6 @@
 #include "generation/Laufzustand.h"
 #include "system/Abbruchschutz.h"
 #include "system/Speicherabbild.h"
-#include "system/Systemumgebung.h"
 
 #include <algorithm>
 #include <array>
@@ -129,7 +128,7 @@ int Listenlauf(Listenauftrag auftrag) {
     SchuetzeVorSpeicherabbild();
 
     Laufzustand zustand;
-    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, Systemumgebung());
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
     return fenster.Abschluss(ergebnis) == 0 ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 

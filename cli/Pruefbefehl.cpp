@@ -32,8 +32,8 @@ int Pruefbefehl(std::string_view verzeichnis) {
         bericht += Zeile(std::string(ListeGanz) + std::to_string(befund.Angaben.Sets) + SetsZuJe +
                          std::to_string(befund.Angaben.TANsJeSet) + TANsMit +
                          std::to_string(befund.Angaben.Stellen) + Stellen);
-    if (const std::string grund = SchreibeStandardausgabe(bericht); !grund.empty()) {
-        Fehlerausgabe().Schreibe("tanlisten-cli: Schreibfehler: " + grund + "\n");
+    if (const Fehlergrund grund = SchreibeStandardausgabe(bericht)) {
+        Fehlerausgabe().Schreibe("tanlisten-cli: Schreibfehler: " + *grund + "\n");
         return AusgangSchreibfehler;
     }
     return befund.Ganz ? AusgangAllesGeschrieben : AusgangSchreibfehler;

@@ -2,7 +2,6 @@
 #include "cli/Konsolenprogramm.h"
 #include "system/windows/Breittext.h"
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>

@@ -37,7 +37,7 @@ public:
     // Creates a new, empty file under a temporary name beside zielname;
     // nullptr and the reason in grund when it cannot.
     virtual std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
-                                                     std::string& grund) = 0;
+                                                     Fehlergrund& grund) = 0;
 
     // Waits until the bytes of a closed temporary file are on the disk.
     virtual Fehlergrund SynchronisiereDatei(const std::string& tempname) = 0;
@@ -56,7 +56,8 @@ public:
     // Entferne(tempname), so that NimmZurueck can put it back.
     virtual Fehlergrund Ersetze(const std::string& tempname, const std::string& zielname) = 0;
     // Undoes Ersetze: zielname as it was before (the old file, or no file
-    // when there was none), the new file under tempname again.
+    // when there was none); the new file is under tempname again or gone.
+    // Only the run's own file is ever taken from zielname.
     virtual Fehlergrund NimmZurueck(const std::string& tempname, const std::string& zielname) = 0;
     // Removes what tempname stands for: the temporary file, or after Ersetze
     // the old file it kept. Nothing to report when it is gone already.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generation/Systemdienste.h"
+
 #include <cstddef>
 #include <new>
 
@@ -11,14 +13,19 @@ namespace tanlisten {
 // (in a way no compiler may leave out) before it goes back. On Linux a
 // large block is asked to be backed by huge pages, so that filling it takes
 // a few dozen page faults instead of tens of thousands. Throws
-// std::bad_alloc when the system has none to give. Declared here, where the
-// run needs it; defined by the system library (system/), which every program
-// links.
-void* HoleGeheimspeicher(std::size_t bytes);
-void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept;
+// std::bad_alloc when the system has none to give. The system's services
+// (generation/Systemdienste.h) provide it.
+inline void* HoleGeheimspeicher(std::size_t bytes) {
+    return AngemeldeteSystemdienste().HoleGeheimspeicher(bytes);
+}
+inline void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
+    AngemeldeteSystemdienste().GibGeheimspeicherZurueck(speicher, bytes);
+}
 
 // Overwrites the bytes with zeros; the compiler may not drop it.
-void LoescheSicher(void* speicher, std::size_t bytes) noexcept;
+inline void LoescheSicher(void* speicher, std::size_t bytes) noexcept {
+    AngemeldeteSystemdienste().LoescheSicher(speicher, bytes);
+}
 
 // Allocator for containers that hold secrets: their memory is Geheimspeicher,
 // so every buffer a container lets go of is wiped, growth included.

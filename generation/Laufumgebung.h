@@ -8,11 +8,11 @@ class Dateisystem;
 class Zufallsquelle;
 
 // What a run takes from outside: the random source, the file system and the
-// clock that paces the status line. Programs hand in the system's
-// (Systemumgebung() of the system library); tests and benchmarks put in
-// their own. Left empty, each is the system's own: the core declares those
-// (Systemdateisystem, SystemZufallsbytes) and the system library, which
-// every program links, defines them.
+// clock that paces the status line. Left empty, as programs leave it, each
+// is the system's own: a new SystemZufall for each run (so no random word
+// outlives it), Systemdateisystem() and the steady clock, all through the
+// services the system announced (generation/Systemdienste.h). Tests and
+// benchmarks put in their own.
 struct Laufumgebung {
     Zufallsquelle* Zufall = nullptr;
     Dateisystem* System = nullptr;

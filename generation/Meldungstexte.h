@@ -11,6 +11,18 @@ namespace tanlisten {
 inline constexpr const char* SperreBelegt =
     "ein anderer Prozess hält die Sperre dieses Ordners (ersetzt ein anderer Lauf gerade "
     "seine Dateien?); nach 10 s aufgegeben";
+// The lock file of the output folder (POSIX) is held by a process the
+// system names: "die Sperre dieses Ordners hält Prozess 1234 (tanlisten-cli);
+// nach 10 s aufgegeben".
+inline constexpr const char* SperreHaeltProzess = "die Sperre dieses Ordners hält Prozess ";
+inline constexpr const char* SperreAufgegeben = "; nach 10 s aufgegeben";
+// Before the reason why the lock file cannot be used: "Sperrdatei
+// .tanlisten-sperre: Too many levels of symbolic links".
+inline constexpr const char* SperrdateiVorsatz = "Sperrdatei ";
+inline constexpr const char* SperrdateiUngewoehnlich = "abgelehnt: sie ist keine gewöhnliche Datei";
+// Undoing a new name: the file there is no longer the one the run put there.
+inline constexpr const char* NichtMehrEigen =
+    "die Datei unter diesem Namen ist nicht mehr die dieses Laufs, sie bleibt";
 // A rename after the first failed, and putting back a file replaced before
 // it failed too: the folder now holds files of both lists.
 inline constexpr const char* NichtZurueckgesetzt =

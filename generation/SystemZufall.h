@@ -1,20 +1,27 @@
 #pragma once
 
 #include "generation/Geheimspeicher.h"
+#include "generation/Systemdienste.h"
 #include "generation/Zufallsquelle.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace tanlisten {
 
 // Fills the bytes with random bits from the system's generator: OpenSSL's
 // RAND_bytes, seeded from the system, on POSIX systems, BCryptGenRandom on
-// Windows. Throws when it cannot deliver them. Declared here for the run
-// that is handed no random source and for the temporary names; defined by
-// the system library (system/), which every program links.
-void SystemZufallsbytes(void* ziel, std::size_t laenge);
+// Windows, through the system's services (generation/Systemdienste.h). For
+// the run that is handed no random source and for the temporary names.
+// Throws std::runtime_error with the system's reason when it cannot deliver
+// them: without random numbers no list can be made, and the run reports it
+// as such (Laufergebnis::Ausgang::NichtMoeglich).
+inline void SystemZufallsbytes(void* ziel, std::size_t laenge) {
+    if (Fehlergrund grund = AngemeldeteSystemdienste().Zufallsbytes(ziel, laenge))
+        throw std::runtime_error(*grund);
+}
 
 // Random numbers from the generator above, read in large blocks: one system call per
 // number would cost more than the whole rest of a large run. Bounded

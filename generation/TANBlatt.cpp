@@ -148,19 +148,19 @@ std::vector<Schreibfehler> SchreibeTANBlaetter(const Listenbefund& befund,
     const Ordnerangabe angabe = system.Ordner(verzeichnis);
     if (angabe.Mangel())
         return {{angabe.Name(), *angabe.Mangel()}};
-    Schreibfehler ordnerFehler;
-    const std::unique_ptr<Ausgabeordner> ordner = system.OeffneAusgabeordner(angabe, ordnerFehler);
+    Fehlergrund grund;
+    const std::unique_ptr<Ausgabeordner> ordner = system.OeffneAusgabeordner(angabe, grund);
     if (!ordner)
-        return {std::move(ordnerFehler)};
+        return {{angabe.Name(), grund.value_or("")}};
     const std::string datum = Datumstext(befund.Erstellt);
     Neudateien neu;
     for (int set = 1; set <= befund.Angaben.Sets && fehler.empty(); ++set) {
         const std::string zielname = BlattDateiname(set);
         const Geheimtext html = TANBlatt(set, befund.Set(set), befund.Angaben.Stellen, datum);
-        std::string grund;
-        const std::unique_ptr<Tempdatei> datei = ordner->NeueTempdatei(zielname, grund);
+        Fehlergrund neuGrund;
+        const std::unique_ptr<Tempdatei> datei = ordner->NeueTempdatei(zielname, neuGrund);
         if (!datei) {
-            fehler.push_back({ordner->Pfad() + zielname, std::move(grund)});
+            fehler.push_back({ordner->Pfad() + zielname, neuGrund.value_or("")});
             break;
         }
         neu.emplace_back(datei->Name(), zielname);

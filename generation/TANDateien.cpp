@@ -88,10 +88,10 @@ void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* zie
 void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
                        std::span<const std::int32_t> tans, int stellen, std::span<char> puffer,
                        Neudateien& neu, std::vector<Schreibfehler>& fehler) {
-    std::string grund;
+    Fehlergrund grund;
     const std::unique_ptr<Tempdatei> datei = ordner.NeueTempdatei(zielname, grund);
     if (!datei) {
-        fehler.push_back({ordner.Pfad() + zielname, std::move(grund)});
+        fehler.push_back({ordner.Pfad() + zielname, std::move(grund).value_or(std::string())});
         return;
     }
     neu.emplace_back(datei->Name(), zielname);
@@ -181,13 +181,11 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
         status.Weiter();
         if (set == 1) {
             const Ordnerangabe angabe = system.Ordner(verzeichnis);
-            Schreibfehler ordnerFehler;
-            if (angabe.Mangel())
-                ordnerFehler = {angabe.Name(), *angabe.Mangel()};
-            else
-                ordner = system.OeffneAusgabeordner(angabe, ordnerFehler);
+            Fehlergrund grund = angabe.Mangel();
+            if (!grund)
+                ordner = system.OeffneAusgabeordner(angabe, grund);
             if (!ordner)
-                fehler.push_back(std::move(ordnerFehler));
+                fehler.push_back({angabe.Name(), std::move(grund).value_or(std::string())});
         }
         if (ordner) {
             const auto anfang = static_cast<std::size_t>(set - 1) * proSet;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/Fehlergrund.h"
 #include "generation/Meldungstexte.h"
 
 #include <string>
@@ -22,7 +23,7 @@ inline constexpr int Tempnamensversuche = 16;
 // being taken (Fehler, with its reason in grund). True when a name was
 // taken; when all were taken already, grund says so.
 template <typename Nimm>
-bool NimmFreienTempnamen(std::string_view zielname, std::string& grund, Nimm&& nimm) {
+bool NimmFreienTempnamen(std::string_view zielname, Fehlergrund& grund, Nimm&& nimm) {
     for (int versuch = 0; versuch < Tempnamensversuche; ++versuch) {
         switch (nimm(NeuerTempname(zielname))) {
         case Namenswahl::Genommen:

@@ -6,8 +6,7 @@
 include(GNUInstallDirs)
 
 set(TANLISTEN_PAKET_DIR ${CMAKE_CURRENT_LIST_DIR})
-# The AppStream id: the project's home page, example.invalid/tanlisten, reversed.
-set(TANLISTEN_ID invalid.example.tanlisten)
+# TANLISTEN_ID, the AppStream id, is set in the top CMakeLists.txt.
 
 # Windows: scripts/windows-package.sh makes the zip and the setup from what
 # `cmake --install` puts into bin/, the programs side by side in one folder.

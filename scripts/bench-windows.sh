@@ -11,7 +11,7 @@ if [[ $# -gt 0 && "$1" != --* ]]; then
     build=$1
     shift
 fi
-programm=$build/bench/tanlisten-bench-fenster.exe
+programm=$build/bench/tanlisten-bench-window.exe
 [[ -x "$programm" ]] || { echo "$programm is missing: run scripts/windows-build.sh" >&2; exit 1; }
 
 source scripts/wine-umgebung.sh "$build" mit-bildschirm

@@ -145,5 +145,4 @@ done
 pruefe "installed tanlisten-cli run: TAN_Alle.TAN joins the sets" bash -c \
     "cat '$kratzer/heim/TAN/TANSet0'{1,2,3}.TAN | cmp -s - '$kratzer/heim/TAN/TAN_Alle.TAN'"
 
-echo "package-check: $gut passed, $schlecht failed"
-((schlecht == 0))
+pruefungsende package-check

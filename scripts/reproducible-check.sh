@@ -56,10 +56,4 @@ if ((windows)); then
         gleich Windows build-windows/SHA256SUMS "$zweiter/quelle/build-windows/SHA256SUMS"
 fi
 
-echo "reproducible-check: $gut passed, $schlecht failed"
-if ((schlecht == 0)); then
-    rm -rf "$zweiter"
-else
-    echo "second build kept for a look: $zweiter" >&2
-    exit 1
-fi
+pruefungsende reproducible-check "$zweiter" "second build"

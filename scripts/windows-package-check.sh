@@ -205,10 +205,4 @@ while ((${#lang} < 1100)); do lang+=";D:\Werkzeuge\ein langer Ordnername"; done
 pfad_bleibt "PATH of ${#lang} characters" "$lang"
 "$wineserver" -k >/dev/null 2>&1 || true
 
-echo "windows-package-check: $gut passed, $schlecht failed"
-if ((schlecht == 0)); then
-    rm -rf "$WINEPREFIX"
-else
-    echo "Wine prefix kept for a look: $WINEPREFIX" >&2
-    exit 1
-fi
+pruefungsende windows-package-check "$WINEPREFIX" "Wine prefix"

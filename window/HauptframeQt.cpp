@@ -5,12 +5,20 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QWindow>
+
+// The icon's resource lives in this static library: registered by a call,
+// so that the linker keeps it. Outside any namespace, as Qt's macro needs.
+static void LadeFenstersymbol() {
+    Q_INIT_RESOURCE(Fenstersymbol);
+}
 
 namespace tanlisten {
 
@@ -91,6 +99,10 @@ Hauptframe::Hauptframe(QWidget* parent, Laufumgebung umgebung)
     (void)rahmen;
 
     setWindowTitle(AlsQString(fensterplan::Titel));
+    // The icon a taskbar and the window manager show: the one of the Win32
+    // window, whose sizes Qt's own ICO reader takes (no SVG module needed).
+    LadeFenstersymbol();
+    setWindowIcon(QIcon(QStringLiteral(":/tanlisten/tanlisten.ico")));
     setFixedSize(AusTwips({0, 0, fensterplan::BreiteTwips, fensterplan::HoeheTwips}).size());
     setFont(Schrift(fensterplan::Grundschriftpunkte));
     QPalette farben = palette();
@@ -172,17 +184,37 @@ QWidget* Hauptframe::NeuesElement(const fensterplan::Steuerelement& plan) {
 }
 
 void Hauptframe::ZeigeMittig() {
-    const QPoint mitte = screen()->availableGeometry().center();
-    move(mitte - rect().center());
+    Bildmitte = screen()->availableGeometry().center();
+    move(*Bildmitte - rect().center());
     show();
     // Where the platform knows the frame once the window is shown, centre
-    // the frame rather than the client area.
-    QRect rahmen = frameGeometry();
-    rahmen.moveCenter(mitte);
-    move(rahmen.topLeft());
+    // the frame rather than the client area; where it learns it later (a
+    // reparenting X window manager), moveEvent centres it then.
+    RahmenMittig();
     // The keyboard goes to AnzahlSets from the start, also where no window
     // manager hands it over.
     activateWindow();
+}
+
+void Hauptframe::moveEvent(QMoveEvent* ereignis) {
+    QWidget::moveEvent(ereignis);
+    RahmenMittig();
+}
+
+void Hauptframe::RahmenMittig() {
+    if (!Bildmitte || windowHandle() == nullptr) {
+        return;
+    }
+    // Once per frame the window manager draws: a move by the user afterwards
+    // stands.
+    const QMargins rahmen = windowHandle()->frameMargins();
+    if (isVisible() && rahmen == ZentrierterRahmen) {
+        return;
+    }
+    ZentrierterRahmen = rahmen;
+    QRect mitte = frameGeometry();
+    mitte.moveCenter(*Bildmitte);
+    move(mitte.topLeft());
 }
 
 QLineEdit* Hauptframe::Eingabe(Feld feld) const {

@@ -6,9 +6,12 @@
 #include "generation/Laufumgebung.h"
 #include "generation/Laufzustand.h"
 
+#include <QMargins>
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 class QLabel;
@@ -29,7 +32,8 @@ public:
     // test gives its own.
     explicit Hauptframe(QWidget* parent = nullptr, Laufumgebung umgebung = {});
 
-    // Shows the window in the middle of its screen, ready for the keyboard.
+    // Shows the window in the middle of its screen, ready for the keyboard:
+    // the frame the window manager draws around it is centred, once it is known.
     void ZeigeMittig();
 
     std::string Feldtext(Feld feld) const override;
@@ -42,7 +46,15 @@ public slots:
     // The whole run; connected to Start's click. Runs at most once.
     void Start_Click();
 
+protected:
+    void moveEvent(QMoveEvent* ereignis) override;
+
 private:
+    // Centres the frame on Bildmitte again when the window manager's frame
+    // has changed since: right after show() the frame is not known yet, and
+    // a window placed by its client area sits a title bar too low.
+    void RahmenMittig();
+
     QLineEdit* Eingabe(Feld feld) const;
     // Makes one control of the plan; the controls it names are made already.
     QWidget* NeuesElement(const fensterplan::Steuerelement& plan);
@@ -63,6 +75,10 @@ private:
     Laufzustand Zustand;
     Laufergebnis Ergebnis;
     bool Gelaufen = false;
+
+    // Where ZeigeMittig centres the frame, and the frame it last centred.
+    std::optional<QPoint> Bildmitte;
+    QMargins ZentrierterRahmen;
 };
 
 } // namespace tanlisten

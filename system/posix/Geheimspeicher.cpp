@@ -1,6 +1,6 @@
 // Memory for secrets on a POSIX system: mapped straight from the system,
 // kept out of core dumps, wiped before it goes back.
-#include "generation/Geheimspeicher.h"
+#include "system/posix/PosixSystemdienste.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,7 @@ void EmpfehleGrosseSeiten(void* speicher, std::size_t bytes) noexcept {
 
 } // namespace
 
-void* HoleGeheimspeicher(std::size_t bytes) {
+void* PosixSystemdienste::HoleGeheimspeicher(std::size_t bytes) {
     if (bytes == 0)
         bytes = 1;
     void* speicher =
@@ -41,7 +41,7 @@ void* HoleGeheimspeicher(std::size_t bytes) {
     return speicher;
 }
 
-void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
+void PosixSystemdienste::GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
     if (speicher == nullptr)
         return;
     if (bytes == 0)
@@ -73,7 +73,7 @@ void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
     ::munmap(speicher, bytes);
 }
 
-void LoescheSicher(void* speicher, std::size_t bytes) noexcept {
+void PosixSystemdienste::LoescheSicher(void* speicher, std::size_t bytes) noexcept {
     ::explicit_bzero(speicher, bytes);
 }
 

@@ -6,13 +6,46 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <deque>
+#include <string_view>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tanlisten {
+
+namespace {
+
+// The walk behind FindeOrdner.
+class Ordnersuche {
+public:
+    // pfad: the folder without its closing separators.
+    Ordnersuche(const std::string& pfad, bool anlegen);
+
+    // On success Ordner is the folder (an O_PATH descriptor); otherwise
+    // Grund says why.
+    Deskriptor Ordner;
+    bool Angelegt = false;
+    Fehlergrund Grund;
+    // Where the folder that was created is listed, to sync its entry.
+    Deskriptor Eltern;
+
+private:
+    struct Glied {
+        std::string Name;
+        bool Eigen; // from the path itself, not from a link's target
+    };
+
+    static Deskriptor Beginn(const std::string& pfad);
+    static std::deque<Glied> Glieder(std::string_view pfad, bool eigen);
+    static std::string Linkziel(int link, const struct stat& info);
+    bool LegeAn(const Deskriptor& hier, const std::string& name);
+    // Whether a folder holds no entries but "." and "..".
+    static bool IstLeer(int ordner);
+};
 
 Ordnersuche::Ordnersuche(const std::string& pfad, bool anlegen) {
     Deskriptor hier = Beginn(pfad);
@@ -64,7 +97,7 @@ Ordnersuche::Ordnersuche(const std::string& pfad, bool anlegen) {
             hier = Beginn(ziel);
     }
     if (!hier.Offen()) {
-        if (Grund.empty())
+        if (!Grund)
             Grund = LetzterGrund();
         return;
     }
@@ -137,6 +170,16 @@ bool Ordnersuche::IstLeer(int ordner) {
     }
     ::closedir(eintraege);
     return leer;
+}
+
+} // namespace
+
+Fehlergrund FindeOrdner(const std::string& pfad, Fundort& fund, bool anlegen) {
+    Ordnersuche suche(pfad, anlegen);
+    if (!suche.Ordner.Offen())
+        return std::move(suche.Grund);
+    fund = {std::move(suche.Ordner), suche.Angelegt, std::move(suche.Eltern)};
+    return std::nullopt;
 }
 
 } // namespace tanlisten

@@ -11,15 +11,59 @@
 #include <cerrno>
 #include <chrono>
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace tanlisten {
+
+namespace {
+
+// The lock file of every run in a folder; it stays there, empty.
+constexpr const char* Sperrdateiname = ".tanlisten-sperre";
+
+// The file system refuses a rename flag (FUSE, NFS), or the system knows no
+// renameat2 at all.
+bool FlaggeAbgelehnt(int fehler) {
+    return fehler == EINVAL || fehler == ENOSYS;
+}
+
+// The process that holds a flock on the open file, as /proc/locks tells
+// (0 when it does not), and its name.
+std::string SperreBelegtText(int datei) {
+    struct stat info {};
+    if (::fstat(datei, &info) != 0)
+        return SperreBelegt;
+    char kennung[64];
+    std::snprintf(kennung, sizeof kennung, "%02x:%02x:%lu", major(info.st_dev), minor(info.st_dev),
+                  static_cast<unsigned long>(info.st_ino));
+    std::ifstream sperren("/proc/locks");
+    for (std::string zeile; std::getline(sperren, zeile);) {
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiting
+        // process has "->" before FLOCK.
+        std::istringstream felder(zeile);
+        std::string nummer, art, beratend, modus, ort;
+        long prozess = 0;
+        if (!(felder >> nummer >> art >> beratend >> modus >> prozess >> ort) || art != "FLOCK" ||
+            ort != kennung || prozess <= 0)
+            continue;
+        std::string name;
+        std::ifstream befehl("/proc/" + std::to_string(prozess) + "/comm");
+        std::getline(befehl, name);
+        return SperreHaeltProzess + std::to_string(prozess) +
+               (name.empty() ? std::string() : " (" + name + ")") + SperreAufgegeben;
+    }
+    return SperreBelegt;
+}
+
+} // namespace
 
 PosixAusgabeordner::PosixAusgabeordner(Ordnerangabe angabe, Deskriptor ordner,
                                        const struct stat& info)
@@ -33,7 +77,7 @@ PosixAusgabeordner::~PosixAusgabeordner() {
 }
 
 std::unique_ptr<Tempdatei> PosixAusgabeordner::NeueTempdatei(const std::string& zielname,
-                                                             std::string& grund) {
+                                                             Fehlergrund& grund) {
     std::unique_ptr<Tempdatei> datei;
     NimmFreienTempnamen(zielname, grund, [&](std::string name) {
         // Exclusive, never through a link, readable by the owner only.
@@ -42,7 +86,7 @@ std::unique_ptr<Tempdatei> PosixAusgabeordner::NeueTempdatei(const std::string& 
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, platz);
         if (fd >= 0) {
             Dateien.push_back({name, platz, {}, -1});
-            datei = std::make_unique<PosixTempdatei>(fd, std::move(name));
+            datei = std::make_unique<PosixTempdatei>(Deskriptor(fd), std::move(name));
             return Namenswahl::Genommen;
         }
         if (errno == EEXIST)
@@ -66,14 +110,18 @@ Fehlergrund PosixAusgabeordner::SynchronisiereDatei(const std::string& tempname)
 }
 
 Fehlergrund PosixAusgabeordner::Sperre() {
+    if (Gesperrt)
+        return std::nullopt;
+    if (Fehlergrund grund = OeffneSperrdatei())
+        return grund;
     const auto ende = std::chrono::steady_clock::now() + Sperrwartezeit;
-    while (::flock(Ordner.Get(), LOCK_EX | LOCK_NB) != 0) {
+    while (::flock(Sperrdatei.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK)
-            return LetzterGrund();
+            return std::string(SperrdateiVorsatz) + Sperrdateiname + ": " + LetzterGrund();
         if (std::chrono::steady_clock::now() >= ende)
-            return std::string(SperreBelegt);
+            return SperreBelegtText(Sperrdatei.Get());
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     Gesperrt = true;
@@ -85,8 +133,62 @@ void PosixAusgabeordner::Entsperre() {
     if (!Gesperrt)
         return;
     Gesperrt = false;
-    ::flock(Ordner.Get(), LOCK_UN);
+    // The file stays: once the user's, its name cannot be taken by others.
+    ::flock(Sperrdatei.Get(), LOCK_UN);
+    Sperrdatei = Deskriptor();
     EndeUmbenennen();
+}
+
+// The lock is a file of the folder that only the user can open: anyone may
+// flock a folder they can read, and would hold up every run in it. The file
+// is opened, never through a link, and kept only if it is the user's own
+// regular file that nobody else may open; a lock file of the user's that
+// others could open (made by hand) is replaced by a new one, since whoever
+// opened it before could still hold it.
+Fehlergrund PosixAusgabeordner::OeffneSperrdatei() {
+    const int d = Ordner.Get();
+    const std::string vorsatz = std::string(SperrdateiVorsatz) + Sperrdateiname + ": ";
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        // Opened without O_CREAT first: an existing file of another user in
+        // a sticky folder is then found here, not refused by the system's
+        // protected_regular rule with a reason that names nobody.
+        Deskriptor datei(
+            ::openat(d, Sperrdateiname, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!datei.Offen() && errno == ENOENT) {
+            datei = Deskriptor(::openat(
+                d, Sperrdateiname, O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (!datei.Offen() && errno == EEXIST)
+                continue;
+        }
+        struct stat info {};
+        if (!datei.Offen()) {
+            const int fehler = errno;
+            // Another user's file that this user may not even read.
+            if (fehler == EACCES && ::fstatat(d, Sperrdateiname, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                info.st_uid != ::geteuid())
+                return vorsatz + Systemgrund(EPERM) + " (" + FremdeDatei +
+                       std::to_string(info.st_uid) + ")";
+            return vorsatz + Systemgrund(fehler);
+        }
+        if (::fstat(datei.Get(), &info) != 0)
+            return vorsatz + LetzterGrund();
+        if (!S_ISREG(info.st_mode))
+            return vorsatz + SperrdateiUngewoehnlich;
+        if (info.st_uid != ::geteuid())
+            return vorsatz + Systemgrund(EPERM) + " (" + FremdeDatei + std::to_string(info.st_uid) +
+                   ")";
+        if ((info.st_mode & 077) == 0 && info.st_nlink == 1) {
+            Sperrdatei = std::move(datei);
+            return std::nullopt;
+        }
+        // Removed only if the name still stands for the file just checked.
+        struct stat name {};
+        if (::fstatat(d, Sperrdateiname, &name, AT_SYMLINK_NOFOLLOW) == 0 &&
+            name.st_dev == info.st_dev && name.st_ino == info.st_ino &&
+            ::unlinkat(d, Sperrdateiname, 0) != 0)
+            return vorsatz + LetzterGrund();
+    }
+    return vorsatz + Systemgrund(EEXIST);
 }
 
 Fehlergrund PosixAusgabeordner::PruefeZiel(const std::string& zielname) {
@@ -108,67 +210,97 @@ Fehlergrund PosixAusgabeordner::Ersetze(const std::string& tempname, const std::
     if (datei == nullptr)
         return Systemgrund(ENOENT);
     const int d = Ordner.Get();
+    // The new file as it is now, to know it again when undoing a new name.
+    struct stat neu {};
+    if (::fstatat(d, tempname.c_str(), &neu, AT_SYMLINK_NOFOLLOW) != 0)
+        return LetzterGrund();
+    datei->Geraet = neu.st_dev;
+    datei->Inode = neu.st_ino;
+    if (OhneTausch)
+        return ErsetzeOhneTausch(*datei, zielname);
     // The old file swaps places with the new one and waits under the
     // temporary name until the list is whole; with no old file, the new one
-    // takes the name only if nobody has taken it meanwhile.
+    // takes the name only if nobody has taken it meanwhile. A file system
+    // that refuses either flag (FUSE, NFS: EINVAL) takes the way without
+    // them; for a name that does not exist the exchange fails first with
+    // ENOENT, as the system checks the target before asking the file system.
     for (int versuch = 0; versuch < 2; ++versuch) {
         if (::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_EXCHANGE) == 0) {
             datei->Altname = tempname;
             datei->Ersetzt = true;
             return std::nullopt;
         }
-        if (errno == EINVAL)
+        if (FlaggeAbgelehnt(errno))
             return ErsetzeOhneTausch(*datei, zielname);
         if (errno != ENOENT)
             return LetzterGrund();
         if (::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_NOREPLACE) == 0) {
             datei->Altname.clear();
             datei->Ersetzt = true;
+            GibTempnamenFrei(*datei);
             return std::nullopt;
         }
+        if (FlaggeAbgelehnt(errno))
+            return ErsetzeOhneTausch(*datei, zielname);
         if (errno != EEXIST)
             return LetzterGrund();
     }
     return Systemgrund(EEXIST);
 }
 
+// Undoes an Ersetze. After an exchange, one more exchange; the old file's
+// name is held by the old file meanwhile, so nobody else can take it. A new
+// file in place of an old one moved aside (no exchange) is replaced by the
+// old one in one rename. A new name goes by removing the run's own file
+// from it, never by renaming it back to its temporary name, which others
+// may have taken since it was freed.
 Fehlergrund PosixAusgabeordner::NimmZurueck(const std::string& tempname,
                                             const std::string& zielname) {
     Laufdatei* datei = Finde(tempname);
     if (datei == nullptr || !datei->Ersetzt)
         return std::nullopt;
     const int d = Ordner.Get();
-    const bool getauscht = datei->Altname == tempname;
-    const bool zurueck =
-        getauscht ? ::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_EXCHANGE) == 0
-                  : ::renameat(d, zielname.c_str(), d, tempname.c_str()) == 0 &&
-                        (datei->Altname.empty() ||
-                         ::renameat(d, datei->Altname.c_str(), d, zielname.c_str()) == 0);
-    if (!zurueck) {
-        std::string grund = LetzterGrund();
-        if (!datei->Altname.empty()) {
+    if (datei->Altname == tempname) {
+        if (::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_EXCHANGE) != 0) {
             // Never removed now: the old list's file, where it waits.
+            const std::string grund = LetzterGrund();
             datei->AltBehalten = true;
-            int& platz = getauscht ? datei->Platz : datei->AltPlatz;
-            VergissTempdatei(std::exchange(platz, -1));
-            grund += AlteDateiBleibt + datei->Altname;
+            VergissTempdatei(std::exchange(datei->Platz, -1));
+            return grund + AlteDateiBleibt + datei->Altname;
+        }
+        datei->Ersetzt = false;
+        return std::nullopt;
+    }
+    Fehlergrund grund = PruefeEigeneDatei(*datei, zielname);
+    if (!grund) {
+        const bool zurueck = datei->Altname.empty()
+                                 ? ::unlinkat(d, zielname.c_str(), 0) == 0 || errno == ENOENT
+                                 : ::renameat(d, datei->Altname.c_str(), d, zielname.c_str()) == 0;
+        if (!zurueck)
+            grund = LetzterGrund();
+    }
+    if (grund) {
+        if (!datei->Altname.empty()) {
+            datei->AltBehalten = true;
+            VergissTempdatei(std::exchange(datei->AltPlatz, -1));
+            *grund += AlteDateiBleibt + datei->Altname;
         }
         return grund;
     }
-    if (!getauscht)
-        datei->Altname.clear();
+    if (!datei->Altname.empty())
+        VergissTempdatei(std::exchange(datei->AltPlatz, -1));
+    datei->Altname.clear();
     datei->Ersetzt = false;
     return std::nullopt;
 }
 
 void PosixAusgabeordner::Entferne(const std::string& tempname) {
-    const auto it = std::find_if(Dateien.begin(), Dateien.end(), [&](const Laufdatei& datei) {
-        return datei.Tempname == tempname;
-    });
-    if (it == Dateien.end())
+    Laufdatei* const datei = Finde(tempname);
+    if (datei == nullptr)
         return;
+    const auto it = Dateien.begin() + (datei - Dateien.data());
     const bool altBleibt = it->AltBehalten && !it->Altname.empty();
-    if (!(altBleibt && it->Altname == it->Tempname))
+    if (it->TempnameBelegt && !(altBleibt && it->Altname == it->Tempname))
         ::unlinkat(Ordner.Get(), it->Tempname.c_str(), 0);
     if (!altBleibt && !it->Altname.empty() && it->Altname != it->Tempname)
         ::unlinkat(Ordner.Get(), it->Altname.c_str(), 0);
@@ -192,8 +324,11 @@ PosixAusgabeordner::Laufdatei* PosixAusgabeordner::Finde(const std::string& temp
 
 // For file systems that cannot exchange two names (NFS, FUSE, older FAT):
 // the old file moves aside under a name of its own first, then the new one
-// takes its place. Between the two the target is missing.
+// takes its place. Between the two the target is missing. When the new one
+// cannot go in place, the old one goes back; when that fails too, it stays
+// where it waits, the reason says where, and nothing removes it.
 Fehlergrund PosixAusgabeordner::ErsetzeOhneTausch(Laufdatei& datei, const std::string& zielname) {
+    OhneTausch = true;
     const int d = Ordner.Get();
     std::string altname;
     try {
@@ -210,9 +345,11 @@ Fehlergrund PosixAusgabeordner::ErsetzeOhneTausch(Laufdatei& datei, const std::s
         altname.clear();
     }
     if (::renameat(d, datei.Tempname.c_str(), d, zielname.c_str()) != 0) {
-        const std::string grund = LetzterGrund();
+        std::string grund = LetzterGrund();
         if (!altname.empty()) {
-            ::renameat(d, altname.c_str(), d, zielname.c_str());
+            if (::renameat(d, altname.c_str(), d, zielname.c_str()) != 0)
+                grund += std::string("; ") + NichtZurueckgesetzt + LetzterGrund() +
+                         AlteDateiBleibt + altname;
             VergissTempdatei(platz);
         }
         return grund;
@@ -220,7 +357,25 @@ Fehlergrund PosixAusgabeordner::ErsetzeOhneTausch(Laufdatei& datei, const std::s
     datei.Altname = std::move(altname);
     datei.AltPlatz = datei.Altname.empty() ? -1 : platz;
     datei.Ersetzt = true;
+    GibTempnamenFrei(datei);
     return std::nullopt;
+}
+
+Fehlergrund PosixAusgabeordner::PruefeEigeneDatei(const Laufdatei& datei,
+                                                  const std::string& zielname) {
+    struct stat info {};
+    if (::fstatat(Ordner.Get(), zielname.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::nullopt : Fehlergrund(LetzterGrund());
+    if (info.st_dev != datei.Geraet || info.st_ino != datei.Inode)
+        return std::string(NichtMehrEigen);
+    return std::nullopt;
+}
+
+// The run's file left its temporary name: the name is free for anyone now,
+// and neither the run nor its interrupt handler may remove what is there.
+void PosixAusgabeordner::GibTempnamenFrei(Laufdatei& datei) {
+    datei.TempnameBelegt = false;
+    VergissTempdatei(std::exchange(datei.Platz, -1));
 }
 
 } // namespace tanlisten

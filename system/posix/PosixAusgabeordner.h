@@ -23,7 +23,7 @@ public:
 
     const Ordnerangabe& Angabe() const override { return Ort; }
     std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
-                                             std::string& grund) override;
+                                             Fehlergrund& grund) override;
     Fehlergrund SynchronisiereDatei(const std::string& tempname) override;
     Fehlergrund Sperre() override;
     void Entsperre() override;
@@ -46,15 +46,32 @@ private:
         // The old file could not be put back: it stays where it waits, for
         // the user to take back (the reason names it).
         bool AltBehalten = false;
+        // A file of the run (the new one, or the old one after an exchange)
+        // is under Tempname; once the name is free, others may take it.
+        bool TempnameBelegt = true;
+        // The new file itself, as Ersetze found it: only this file is
+        // removed from the target when a new name is undone.
+        dev_t Geraet = 0;
+        ino_t Inode = 0;
     };
 
     Laufdatei* Finde(const std::string& tempname);
     Fehlergrund ErsetzeOhneTausch(Laufdatei& datei, const std::string& zielname);
+    // Whether the file at zielname is still the run's new file of datei;
+    // the reason when it cannot tell or it is not.
+    Fehlergrund PruefeEigeneDatei(const Laufdatei& datei, const std::string& zielname);
+    Fehlergrund OeffneSperrdatei();
+    void GibTempnamenFrei(Laufdatei& datei);
 
     Ordnerangabe Ort;
     Deskriptor Ordner;
     struct stat Info;
+    // The folder's lock file, open while the run holds or waits for the lock.
+    Deskriptor Sperrdatei;
     bool Gesperrt = false;
+    // The folder's file system refused a rename flag once: every later
+    // file takes the way without them at once.
+    bool OhneTausch = false;
     std::vector<Laufdatei> Dateien;
 };
 

@@ -4,6 +4,7 @@
 #include "system/Systempfad.h"
 #include "system/posix/Ordnersuche.h"
 #include "system/posix/PosixAusgabeordner.h"
+#include "system/posix/PosixSystemdienste.h"
 #include "system/posix/PosixSystemgrund.h"
 
 #include <cstdio>
@@ -43,16 +44,12 @@ std::string PosixDateisystem::Systempfad(std::string_view ausgabepfad) const {
 }
 
 std::unique_ptr<Ausgabeordner> PosixDateisystem::OeffneAusgabeordner(const Ordnerangabe& ordner,
-                                                                     Schreibfehler& fehler) {
-    fehler.Pfad = ordner.Name();
-    Ordnersuche suche(ordner.Name());
-    if (!suche.Ordner.Offen()) {
-        fehler.Grund = std::move(suche.Grund);
+                                                                     Fehlergrund& grund) {
+    Fundort suche;
+    if ((grund = FindeOrdner(ordner.Name(), suche)))
         return nullptr;
-    }
     Deskriptor offen(::openat(suche.Ordner.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat info {};
-    Fehlergrund grund;
     if (!offen.Offen() || ::fstat(offen.Get(), &info) != 0)
         grund = LetzterGrund();
     else
@@ -60,14 +57,12 @@ std::unique_ptr<Ausgabeordner> PosixDateisystem::OeffneAusgabeordner(const Ordne
     // A new folder's own entry goes to the disk before any file in it.
     if (!grund && suche.Angelegt)
         grund = SynchronisiereOrdner(suche.Eltern.Get());
-    if (grund) {
-        fehler.Grund = std::move(*grund);
+    if (grund)
         return nullptr;
-    }
     return std::make_unique<PosixAusgabeordner>(ordner, std::move(offen), info);
 }
 
-Dateisystem& Systemdateisystem() {
+Dateisystem& PosixSystemdienste::Dateien() {
     static PosixDateisystem system;
     return system;
 }

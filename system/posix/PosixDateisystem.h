@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/Dateisystem.h"
+#include "generation/Listenordner.h"
 
 #include <sys/stat.h>
 
@@ -12,7 +13,10 @@ class PosixDateisystem final : public Dateisystem {
 public:
     std::string Systempfad(std::string_view ausgabepfad) const override;
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
-                                                       Schreibfehler& fehler) override;
+                                                       Fehlergrund& grund) override;
+    // Defined beside the list folder of this system.
+    std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
+                                                     Schreibfehler& fehler) override;
 };
 
 // Why a folder must not hold a list, if it must not: one that another user

@@ -96,15 +96,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
-                                                 Schreibfehler& fehler) {
+std::unique_ptr<Listenordner> PosixDateisystem::OeffneListenordner(const Ordnerangabe& ordner,
+                                                                   Schreibfehler& fehler) {
     fehler.Pfad = ordner.Name();
-    Ordnersuche suche(ordner.Name(), false);
-    if (!suche.Ordner.Offen()) {
-        fehler.Grund = std::move(suche.Grund);
+    Fundort fund;
+    if (Fehlergrund grund = FindeOrdner(ordner.Name(), fund, false)) {
+        fehler.Grund = std::move(*grund);
         return nullptr;
     }
-    Deskriptor offen(::openat(suche.Ordner.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Deskriptor offen(::openat(fund.Ordner.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat info {};
     Fehlergrund grund;
     if (!offen.Offen() || ::fstat(offen.Get(), &info) != 0)

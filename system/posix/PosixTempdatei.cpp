@@ -11,17 +11,12 @@
 
 namespace tanlisten {
 
-PosixTempdatei::PosixTempdatei(int deskriptor, std::string name)
-    : Deskriptor(deskriptor), TempName(std::move(name)) {}
-
-PosixTempdatei::~PosixTempdatei() {
-    if (Deskriptor >= 0)
-        ::close(Deskriptor);
-}
+PosixTempdatei::PosixTempdatei(Deskriptor datei, std::string name)
+    : Datei(std::move(datei)), TempName(std::move(name)) {}
 
 Fehlergrund PosixTempdatei::Schreibe(std::span<const char> bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(Deskriptor, bytes.data(), bytes.size());
+        const ssize_t n = ::write(Datei.Get(), bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -35,16 +30,16 @@ Fehlergrund PosixTempdatei::Schreibe(std::span<const char> bytes) {
 }
 
 Fehlergrund PosixTempdatei::BeginneAbgleich() {
-    if (::sync_file_range(Deskriptor, 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
+    if (::sync_file_range(Datei.Get(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
         return LetzterGrund();
     return std::nullopt;
 }
 
 Fehlergrund PosixTempdatei::Schliesse() {
-    if (Deskriptor < 0)
+    if (!Datei.Offen())
         return std::nullopt;
     // No retry on EINTR: the descriptor is gone either way on Linux.
-    if (::close(std::exchange(Deskriptor, -1)) != 0)
+    if (::close(Datei.Loese()) != 0)
         return LetzterGrund();
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/Tempdatei.h"
+#include "system/posix/Deskriptor.h"
 
 #include <string>
 
@@ -10,10 +11,7 @@ namespace tanlisten {
 // Schliesse or when the object goes.
 class PosixTempdatei final : public Tempdatei {
 public:
-    PosixTempdatei(int deskriptor, std::string name);
-    ~PosixTempdatei() override;
-    PosixTempdatei(const PosixTempdatei&) = delete;
-    PosixTempdatei& operator=(const PosixTempdatei&) = delete;
+    PosixTempdatei(Deskriptor datei, std::string name);
 
     const std::string& Name() const override { return TempName; }
     Fehlergrund Schreibe(std::span<const char> bytes) override;
@@ -21,7 +19,7 @@ public:
     Fehlergrund Schliesse() override;
 
 private:
-    int Deskriptor;
+    Deskriptor Datei;
     std::string TempName;
 };
 

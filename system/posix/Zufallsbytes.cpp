@@ -1,16 +1,15 @@
 // The system's random bytes on a POSIX system: OpenSSL's generator.
 #include "generation/Meldungstexte.h"
-#include "generation/SystemZufall.h"
+#include "system/posix/PosixSystemdienste.h"
 
 #include <openssl/err.h>
 #include <openssl/rand.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace tanlisten {
 
-void SystemZufallsbytes(void* ziel, std::size_t laenge) {
+Fehlergrund PosixSystemdienste::Zufallsbytes(void* ziel, std::size_t laenge) {
     // OpenSSL's generator, seeded and reseeded from the system's: the same
     // strength at many times the speed of getrandom.
     auto* p = static_cast<unsigned char*>(ziel);
@@ -19,11 +18,12 @@ void SystemZufallsbytes(void* ziel, std::size_t laenge) {
         if (RAND_bytes(p, stueck) != 1) {
             char text[256];
             ERR_error_string_n(ERR_get_error(), text, sizeof text);
-            throw std::runtime_error(KeineZufallszahlen + std::string(text));
+            return KeineZufallszahlen + std::string(text);
         }
         p += stueck;
         laenge -= static_cast<std::size_t>(stueck);
     }
+    return std::nullopt;
 }
 
 } // namespace tanlisten

@@ -7,7 +7,7 @@
 
 namespace tanlisten {
 
-std::vector<std::uint64_t> TokenBenutzer(std::string& grund) {
+std::vector<std::uint64_t> TokenBenutzer(Fehlergrund& grund) {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
         grund = LetzterGrund();
@@ -30,7 +30,7 @@ PSID BenutzerSid(const std::vector<std::uint64_t>& token) {
     return reinterpret_cast<const TOKEN_USER*>(token.data())->User.Sid;
 }
 
-Lokalspeicher<> NurFuerDenBenutzer(Schutzart art, std::string& grund) {
+Lokalspeicher<> NurFuerDenBenutzer(Schutzart art, Fehlergrund& grund) {
     const std::vector<std::uint64_t> token = TokenBenutzer(grund);
     if (token.empty())
         return nullptr;

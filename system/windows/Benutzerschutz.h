@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generation/Fehlergrund.h"
 #include "system/windows/Griff.h"
 
 #include <cstdint>
@@ -10,7 +11,7 @@ namespace tanlisten {
 
 // The running user's SID, in a buffer that holds the TOKEN_USER it points
 // into; empty with the reason in grund when the system does not tell.
-std::vector<std::uint64_t> TokenBenutzer(std::string& grund);
+std::vector<std::uint64_t> TokenBenutzer(Fehlergrund& grund);
 
 // The SID in a buffer from TokenBenutzer.
 PSID BenutzerSid(const std::vector<std::uint64_t>& token);
@@ -23,6 +24,6 @@ enum class Schutzart { Datei, Ordner };
 // folder above (C:\ lets every signed-in user change what is made beneath
 // it). A folder hands the entry on to what is created in it. Null, with the
 // reason, when the system cannot make one.
-Lokalspeicher<> NurFuerDenBenutzer(Schutzart art, std::string& grund);
+Lokalspeicher<> NurFuerDenBenutzer(Schutzart art, Fehlergrund& grund);
 
 } // namespace tanlisten

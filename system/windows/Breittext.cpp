@@ -1,6 +1,5 @@
 #include "system/windows/Breittext.h"
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 namespace tanlisten {

@@ -2,7 +2,7 @@
 // block is kept out of crash reports where Windows can
 // (WerRegisterExcludedMemoryBlock, Windows 8 on) and wiped before it goes
 // back.
-#include "generation/Geheimspeicher.h"
+#include "system/windows/WindowsSystemdienste.h"
 
 #include "system/windows/Berichtsfunktionen.h"
 
@@ -10,7 +10,7 @@
 
 namespace tanlisten {
 
-void* HoleGeheimspeicher(std::size_t bytes) {
+void* WindowsSystemdienste::HoleGeheimspeicher(std::size_t bytes) {
     void* speicher =
         VirtualAlloc(nullptr, bytes > 0 ? bytes : 1, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (speicher == nullptr)
@@ -27,7 +27,7 @@ void* HoleGeheimspeicher(std::size_t bytes) {
     return speicher;
 }
 
-void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
+void WindowsSystemdienste::GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
     if (speicher == nullptr)
         return;
     LoescheSicher(speicher, bytes);
@@ -43,7 +43,7 @@ void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {
     VirtualFree(speicher, 0, MEM_RELEASE);
 }
 
-void LoescheSicher(void* speicher, std::size_t bytes) noexcept {
+void WindowsSystemdienste::LoescheSicher(void* speicher, std::size_t bytes) noexcept {
     if (speicher != nullptr)
         SecureZeroMemory(speicher, bytes);
 }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <type_traits>
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 namespace tanlisten {

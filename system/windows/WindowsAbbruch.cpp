@@ -8,7 +8,6 @@
 
 #include <mutex>
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 namespace tanlisten {

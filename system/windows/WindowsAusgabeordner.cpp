@@ -54,7 +54,7 @@ WindowsAusgabeordner::~WindowsAusgabeordner() {
 }
 
 std::unique_ptr<Tempdatei> WindowsAusgabeordner::NeueTempdatei(const std::string& zielname,
-                                                               std::string& grund) {
+                                                               Fehlergrund& grund) {
     const Lokalspeicher<> schutz = NurFuerDenBenutzer(Schutzart::Datei, grund);
     if (schutz == nullptr)
         return nullptr;
@@ -100,7 +100,7 @@ Fehlergrund WindowsAusgabeordner::SynchronisiereDatei(const std::string& tempnam
 Fehlergrund WindowsAusgabeordner::Sperre() {
     if (Sperrdatei != nullptr)
         return std::nullopt;
-    std::string grund;
+    Fehlergrund grund;
     const Lokalspeicher<> schutz = NurFuerDenBenutzer(Schutzart::Datei, grund);
     if (schutz == nullptr)
         return grund;
@@ -257,7 +257,7 @@ WindowsAusgabeordner::Neudatei* WindowsAusgabeordner::Finde(const std::string& t
 // Moves the file at a target to a free temporary name beside it.
 Fehlergrund WindowsAusgabeordner::Beiseite(HANDLE alt, const std::string& zielname,
                                            std::string& sicherung) {
-    std::string grund;
+    Fehlergrund grund;
     if (NimmFreienTempnamen(zielname, grund, [&](std::string name) {
             sicherung = std::move(name);
             if (BenenneUm(alt, Basis + Breit(sicherung)))

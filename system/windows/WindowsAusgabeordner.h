@@ -28,7 +28,7 @@ public:
 
     const Ordnerangabe& Angabe() const override { return Ort; }
     std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
-                                             std::string& grund) override;
+                                             Fehlergrund& grund) override;
     Fehlergrund SynchronisiereDatei(const std::string& tempname) override;
     Fehlergrund Sperre() override;
     void Entsperre() override;

@@ -7,6 +7,7 @@
 #include "system/windows/Griff.h"
 #include "system/windows/Ordnerrechte.h"
 #include "system/windows/WindowsAusgabeordner.h"
+#include "system/windows/WindowsSystemdienste.h"
 #include "system/windows/WindowsSystemgrund.h"
 
 // aclapi.h needs the types of windows.h.
@@ -39,7 +40,7 @@ bool Ordnerbasis(HANDLE ordner, std::wstring& basis) {
 
 // Why the folder held by the handle is not safe for the list, if it is not.
 Fehlergrund PruefeOrdner(HANDLE ordner) {
-    std::string grund;
+    Fehlergrund grund;
     const std::vector<std::uint64_t> token = TokenBenutzer(grund);
     if (token.empty())
         return grund;
@@ -58,24 +59,23 @@ std::string WindowsDateisystem::Systempfad(std::string_view ausgabepfad) const {
 }
 
 std::unique_ptr<Ausgabeordner> WindowsDateisystem::OeffneAusgabeordner(const Ordnerangabe& ordner,
-                                                                       Schreibfehler& fehler) {
+                                                                       Fehlergrund& grund) {
     // The folder to create: without its closing separators; none for a root
     // or a bare drive, which the Ordnerangabe names as they stand.
     const bool wurzel = ordner.Wurzel();
-    fehler.Pfad = ordner.Name();
     if (!IstUtf8(ordner.Pfad())) {
-        fehler.Grund = KeinUtf8;
+        grund = KeinUtf8;
         return nullptr;
     }
     const std::wstring breit = Breit(ordner.Name());
     if (!wurzel) {
-        const Lokalspeicher<> schutz = NurFuerDenBenutzer(Schutzart::Ordner, fehler.Grund);
+        const Lokalspeicher<> schutz = NurFuerDenBenutzer(Schutzart::Ordner, grund);
         if (schutz == nullptr)
             return nullptr;
         SECURITY_ATTRIBUTES attribute{sizeof attribute, schutz.get(), FALSE};
         if (!CreateDirectoryW(breit.c_str(), &attribute) &&
             GetLastError() != ERROR_ALREADY_EXISTS) {
-            fehler.Grund = LetzterGrund();
+            grund = LetzterGrund();
             return nullptr;
         }
     }
@@ -86,7 +86,7 @@ std::unique_ptr<Ausgabeordner> WindowsDateisystem::OeffneAusgabeordner(const Ord
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        fehler.Grund = LetzterGrund();
+        grund = LetzterGrund();
         return nullptr;
     }
     Kernelgriff offen(h);
@@ -96,22 +96,20 @@ std::unique_ptr<Ausgabeordner> WindowsDateisystem::OeffneAusgabeordner(const Ord
         if (GetLastError() == ERROR_SUCCESS ||
             (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
             SetLastError(ERROR_DIRECTORY);
-        fehler.Grund = LetzterGrund();
+        grund = LetzterGrund();
         return nullptr;
     }
-    if (Fehlergrund grund = PruefeOrdner(h)) {
-        fehler.Grund = std::move(*grund);
+    if ((grund = PruefeOrdner(h)))
         return nullptr;
-    }
     std::wstring basis;
     if (!Ordnerbasis(h, basis)) {
-        fehler.Grund = LetzterGrund();
+        grund = LetzterGrund();
         return nullptr;
     }
     return std::make_unique<WindowsAusgabeordner>(ordner, std::move(offen), std::move(basis));
 }
 
-Dateisystem& Systemdateisystem() {
+Dateisystem& WindowsSystemdienste::Dateien() {
     static WindowsDateisystem system;
     return system;
 }

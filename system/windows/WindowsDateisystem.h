@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/Dateisystem.h"
+#include "generation/Listenordner.h"
 
 #include <string>
 
@@ -16,7 +17,10 @@ class WindowsDateisystem final : public Dateisystem {
 public:
     std::string Systempfad(std::string_view ausgabepfad) const override;
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
-                                                       Schreibfehler& fehler) override;
+                                                       Fehlergrund& grund) override;
+    // Defined beside the list folder of this system.
+    std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
+                                                     Schreibfehler& fehler) override;
 };
 
 // The folder as the system names the one the handle holds ("\\?\C:\..."),

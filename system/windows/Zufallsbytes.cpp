@@ -1,19 +1,17 @@
 // The system's random bytes on Windows: BCryptGenRandom.
 #include "generation/Meldungstexte.h"
-#include "generation/SystemZufall.h"
+#include "system/windows/WindowsSystemdienste.h"
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // bcrypt.h needs the types of windows.h.
 #include <bcrypt.h>
 
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 
 namespace tanlisten {
 
-void SystemZufallsbytes(void* ziel, std::size_t laenge) {
+Fehlergrund WindowsSystemdienste::Zufallsbytes(void* ziel, std::size_t laenge) {
     auto* p = static_cast<unsigned char*>(ziel);
     while (laenge > 0) {
         const ULONG stueck = laenge > 0x10000000 ? 0x10000000 : static_cast<ULONG>(laenge);
@@ -23,11 +21,12 @@ void SystemZufallsbytes(void* ziel, std::size_t laenge) {
             char nummer[48];
             std::snprintf(nummer, sizeof nummer, "BCryptGenRandom 0x%08lx",
                           static_cast<unsigned long>(status));
-            throw std::runtime_error(KeineZufallszahlen + std::string(nummer));
+            return KeineZufallszahlen + std::string(nummer);
         }
         p += stueck;
         laenge -= stueck;
     }
+    return std::nullopt;
 }
 
 } // namespace tanlisten

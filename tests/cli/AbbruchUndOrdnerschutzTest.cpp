@@ -157,11 +157,13 @@ TEST_F(Konsolenprogramm, EinNeuerOrdnerIstNurFuerDenBesitzer) {
 
 // --- Two runs in one folder: one waits while the other renames. ---
 
-// Holds the lock a run takes on its folder while it renames its files.
+// Holds the lock a run takes on its folder while it renames its files: a
+// flock on the folder's lock file, which only the user can open.
 class Ordnersperre {
 public:
     explicit Ordnersperre(const fs::path& ordner)
-        : Deskriptor(::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        : Deskriptor(::open((ordner / ".tanlisten-sperre").c_str(),
+                            O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
         if (Deskriptor >= 0 && ::flock(Deskriptor, LOCK_EX) != 0) {
             GibFrei();
         }
@@ -229,11 +231,14 @@ TEST_F(Konsolenprogramm, GibtEineZuLangeSperreAufUndErsetztNichts) {
     const Programmergebnis ergebnis =
         Starte({"--sets", "3", "--tans", "30", "--digits", "7", "--dir", ordner_.string()});
 
+    // The system tells who holds it: this test program.
+    std::string name;
+    std::getline(std::ifstream("/proc/self/comm"), name);
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(ergebnis.Meldungen, Fehler + "tanlisten-cli: " + ordner_.string() +
-                                      ": ein anderer Prozess hält die Sperre dieses Ordners "
-                                      "(ersetzt ein anderer Lauf gerade seine Dateien?); nach "
-                                      "10 s aufgegeben\n");
+                                      ": die Sperre dieses Ordners hält Prozess " +
+                                      std::to_string(::getpid()) + " (" + name +
+                                      "); nach 10 s aufgegeben\n");
     EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
     EXPECT_EQ(Ordnerinhalt(ordner_), vorher);
 }

@@ -9,14 +9,23 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tanlisten {
@@ -147,11 +156,13 @@ TEST_F(Systemaufrufe, InDerReihenfolgeDieEineListeGanzUndDauerhaftMacht) {
 
         const long letztesSchreiben = FindeLetzten(aufrufe, "write\\([0-9]+<" + tempdatei + ">");
         const long ersterSync = Finde(aufrufe, "fdatasync\\([0-9]+<" + tempdatei + ">\\) = 0");
-        const long sperre = Finde(aufrufe, "flock\\([0-9]+<" + o + ">, LOCK_EX");
+        // The lock: the folder's own lock file, which only the user can open.
+        const std::string sperrdatei = o + "/\\.tanlisten-sperre";
+        const long sperre = Finde(aufrufe, "flock\\([0-9]+<" + sperrdatei + ">, LOCK_EX");
         const long ersteUmbenennung = Finde(aufrufe, "rename");
         const long letzteUmbenennung = FindeLetzten(aufrufe, "rename");
         const long ordnerSync = FindeLetzten(aufrufe, "fsync\\([0-9]+<" + o + ">\\) = 0");
-        const long entsperrt = FindeLetzten(aufrufe, "flock\\([0-9]+<" + o + ">, LOCK_UN");
+        const long entsperrt = FindeLetzten(aufrufe, "flock\\([0-9]+<" + sperrdatei + ">, LOCK_UN");
 
         EXPECT_EQ(std::count_if(aufrufe.begin(), aufrufe.end(),
                                 [&](const Aufruf& a) {
@@ -163,6 +174,7 @@ TEST_F(Systemaufrufe, InDerReihenfolgeDieEineListeGanzUndDauerhaftMacht) {
             << auszug;
         EXPECT_GT(ersterSync, letztesSchreiben) << auszug;
         EXPECT_GT(sperre, FindeLetzten(aufrufe, "fdatasync")) << auszug;
+        ASSERT_GE(sperre, 0) << auszug;
         EXPECT_GT(ersteUmbenennung, sperre) << auszug;
         EXPECT_GT(ordnerSync, letzteUmbenennung) << "the renames are not synced\n" << auszug;
         EXPECT_GT(entsperrt, ordnerSync) << auszug;
@@ -275,6 +287,164 @@ TEST_F(Systemaufrufe, EinAltesDasNichtZurueckKannBleibtErhalten) {
     }
 }
 
+// --- A file system that cannot swap files (FUSE, NFS): real, not injected. ---
+
+// bindfs (FUSE) over a folder of the test: it refuses every rename flag, as
+// NFS does; for a name that does not exist the system itself answers the
+// exchange with ENOENT first, which injecting the error cannot show.
+class OhneTauschFuse : public Systemaufrufe {
+protected:
+    void SetUp() override {
+        Systemaufrufe::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        if (std::system("bindfs --version >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "bindfs is missing (Debian package bindfs): no FUSE file system";
+        }
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            GTEST_SKIP() << "/dev/fuse cannot be opened here: no FUSE file system";
+        }
+        const fs::path quelle = wurzel_ / "quelle";
+        einhaengepunkt_ = wurzel_ / "fuse";
+        fs::create_directory(quelle);
+        fs::create_directory(einhaengepunkt_);
+        const std::string einhaengen =
+            "bindfs " + quelle.string() + " " + einhaengepunkt_.string() + " 2>&1";
+        if (std::system(einhaengen.c_str()) != 0) {
+            GTEST_SKIP() << "bindfs could not mount (no FUSE in this container?)";
+        }
+        eingehaengt_ = true;
+        ordner_ = einhaengepunkt_ / "out";
+        // Else these tests would not reach the way without rename flags.
+        const fs::path probe = einhaengepunkt_ / "probe";
+        std::ofstream(probe) << "x";
+        ASSERT_NE(::renameat2(AT_FDCWD, probe.c_str(), AT_FDCWD, (einhaengepunkt_ / "neu").c_str(),
+                              RENAME_NOREPLACE),
+                  0)
+            << "this bindfs takes rename flags: the tests below prove nothing";
+        ASSERT_EQ(errno, EINVAL);
+        fs::remove(probe);
+    }
+
+    void TearDown() override {
+        if (eingehaengt_) {
+            const std::string aushaengen = "fusermount3 -u -z " + einhaengepunkt_.string() +
+                                           " 2>/dev/null || fusermount -u -z " +
+                                           einhaengepunkt_.string();
+            EXPECT_EQ(std::system(aushaengen.c_str()), 0);
+        }
+        Systemaufrufe::TearDown();
+    }
+
+    fs::path einhaengepunkt_;
+    bool eingehaengt_ = false;
+};
+
+struct Fusefall {
+    std::string Name;
+    bool OrdnerDa;  // the folder exists before the run (empty or with a list)
+    int SetsVorher; // the list of the run before (0: none)
+    int Sets;
+};
+
+void PrintTo(const Fusefall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class OhneTauschFuseLauf : public OhneTauschFuse, public ::testing::WithParamInterface<Fusefall> {};
+
+TEST_P(OhneTauschFuseLauf, MachtEineGanzeListe) {
+    const Fusefall& fall = GetParam();
+    const std::string o = ordner_.string();
+    if (fall.OrdnerDa) {
+        fs::create_directory(ordner_);
+        fs::permissions(ordner_, fs::perms::owner_all);
+    }
+    if (fall.SetsVorher > 0) {
+        const Programmergebnis vorher =
+            Starte({"--sets", std::to_string(fall.SetsVorher), "--tans", "10", "--dir", o});
+        ASSERT_EQ(vorher.Status, 0) << vorher.Meldungen;
+        PruefeDateien(ordner_, fall.SetsVorher, 10, 6);
+    }
+
+    const Programmergebnis ergebnis =
+        Starte({"--sets", std::to_string(fall.Sets), "--tans", "10", "--digits", "7", "--dir", o});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Meldungen, ""); // a good run is silent
+    PruefeDateien(ordner_, fall.Sets, 10, 7);
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, OhneTauschFuseLauf,
+                         ::testing::Values(Fusefall{"InEinenNeuenOrdner", false, 0, 3},
+                                           Fusefall{"InEinenLeerenOrdner", true, 0, 3},
+                                           Fusefall{"MitMehrSetsAlsZuvor", true, 2, 4},
+                                           Fusefall{"UeberDieListeZuvor", true, 3, 3}),
+                         [](const auto& info) { return info.param.Name; });
+
+struct Rueckgabefall {
+    std::string Name;
+    std::string Eingriff; // strace's inject option for renameat
+    std::size_t Behalten; // old files that cannot go back and stay
+};
+
+void PrintTo(const Rueckgabefall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class OhneTauschFuseRueckgabe : public OhneTauschFuse,
+                                public ::testing::WithParamInterface<Rueckgabefall> {};
+
+// Without rename flags each old file moves aside (renameat) before the new
+// one takes its name (renameat). The second set's new file fails to go in
+// place; then putting old files back fails too. Every old file is either
+// back under its name or kept under the temporary name the reason gives,
+// with its old bytes: never removed.
+TEST_P(OhneTauschFuseRueckgabe, EinAltesDasNichtZurueckKannBleibtErhalten) {
+    const std::string o = ordner_.string();
+    ASSERT_EQ(Starte({"--sets", "4", "--tans", "10", "--dir", o}).Status, 0);
+    const auto vorher = Ordnerinhalt(ordner_);
+
+    const Programmergebnis ergebnis = Verfolgt(
+        {"--sets", "4", "--tans", "10", "--digits", "7", "--dir", o},
+        {"-e", "trace=renameat,renameat2", "-e", "inject=renameat:" + GetParam().Eingriff});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_THAT(ergebnis.Meldungen, ContainsRegex("TANSet02.TAN: Input/output error"));
+    const auto behalten = Tempdateien(ordner_);
+    EXPECT_EQ(behalten.size(), GetParam().Behalten) << ergebnis.Meldungen << LiesDatei(protokoll_);
+    std::set<std::string> woanders;
+    for (const std::string& name : behalten) {
+        const std::string ziel = name.substr(0, name.find(".tmp-"));
+        woanders.insert(ziel);
+        EXPECT_EQ(LiesDatei(ordner_ / name), vorher.at(ziel)) << name;
+        EXPECT_THAT(ergebnis.Meldungen,
+                    ContainsRegex(ziel +
+                                  ": .*konnte nicht zurückgelegt werden, der Ordner enthält "
+                                  "Dateien dieses und des vorigen Laufs: Input/output error; "
+                                  "die Datei, die ersetzt werden sollte, liegt jetzt unter " +
+                                  name));
+    }
+    for (const auto& [name, inhalt] : vorher) {
+        if (!woanders.contains(name)) {
+            EXPECT_EQ(LiesDatei(ordner_ / name), inhalt) << name << " is not the old file";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, OhneTauschFuseRueckgabe,
+    ::testing::Values(
+        // The first set's old file goes back after the second set's own
+        // put-back worked (renameat 1-2: set 1, 3-5: set 2, 6: set 1 back).
+        Rueckgabefall{"ZuruecklegenDesErstenScheitert", "error=EIO:when=4+2", 1},
+        // The second set's old file cannot go back either: its name is
+        // then missing, the old file waits under its temporary name.
+        Rueckgabefall{"AuchDasEigeneZuruecklegenScheitert", "error=EIO:when=4+", 2}),
+    [](const auto& info) { return info.param.Name; });
+
 // --- Other users: a stranger's file in a shared sticky folder, links. ---
 
 constexpr uid_t Ich = 4243;
@@ -379,6 +549,352 @@ INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Links,
                                            Linkfall{"FremderLinkAufDemWeg", true, Fremder, false},
                                            Linkfall{"EigenerLinkAufDemWeg", true, Ich, true}),
                          [](const auto& info) { return info.param.Name; });
+
+// --- Strangers racing the renames, and strangers holding locks. ---
+
+// A process of another user, forked from the test: it takes its uid, does
+// its part, reports once whether that worked and stays until the object
+// goes. What it runs after fork uses no allocation.
+class Fremdprozess {
+public:
+    template <typename Tat> Fremdprozess(uid_t uid, Tat tat) {
+        int kanal[2];
+        if (::pipe(kanal) != 0) {
+            return;
+        }
+        prozess_ = ::fork();
+        if (prozess_ == 0) {
+            ::close(kanal[0]);
+            const bool gut = ::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 &&
+                             ::setresuid(uid, uid, uid) == 0;
+            tat(gut, kanal[1]);
+            ::_exit(0);
+        }
+        ::close(kanal[1]);
+        char antwort = 0;
+        bereit_ = prozess_ > 0 && ::read(kanal[0], &antwort, 1) == 1 && antwort == '1';
+        ::close(kanal[0]);
+    }
+    ~Fremdprozess() {
+        if (prozess_ > 0) {
+            ::kill(prozess_, SIGKILL);
+            ::waitpid(prozess_, nullptr, 0);
+        }
+    }
+    Fremdprozess(const Fremdprozess&) = delete;
+    Fremdprozess& operator=(const Fremdprozess&) = delete;
+
+    bool Bereit() const { return bereit_; }
+
+private:
+    pid_t prozess_ = -1;
+    bool bereit_ = false;
+};
+
+void Melde(int kanal, bool gut) {
+    const char antwort = gut ? '1' : '0';
+    (void)!::write(kanal, &antwort, 1);
+}
+
+// Another user holds a flock on the path (opened for reading) until the
+// object goes.
+Fremdprozess FremdeSperre(const fs::path& pfad) {
+    const std::string p = pfad.string();
+    return Fremdprozess(Fremder, [&p](bool gut, int kanal) {
+        const int d = gut ? ::open(p.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        Melde(kanal, d >= 0 && ::flock(d, LOCK_EX | LOCK_NB) == 0);
+        for (;;) {
+            ::pause();
+        }
+    });
+}
+
+// Another user who watches a shared folder: the moment a rename frees a
+// temporary name of the run, takes that name with a file of their own and
+// puts their own file at the name of the set after next, so that a rename
+// fails after the one before it took a new name, which has to be undone.
+Fremdprozess Lauerer(const fs::path& ordner) {
+    const std::string o = ordner.string();
+    return Fremdprozess(Fremder, [&o](bool gut, int kanal) {
+        const int d = gut ? ::open(o.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        const int wache = ::inotify_init1(IN_CLOEXEC);
+        Melde(kanal,
+              d >= 0 && wache >= 0 && ::inotify_add_watch(wache, o.c_str(), IN_MOVED_FROM) >= 0);
+        alignas(inotify_event) char puffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(wache, puffer, sizeof puffer);
+            if (n <= 0) {
+                ::_exit(1);
+            }
+            for (ssize_t i = 0; i < n;) {
+                const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + i);
+                i += static_cast<ssize_t>(sizeof(inotify_event) + ereignis->len);
+                const char* name = ereignis->name;
+                if (ereignis->len == 0 || std::strstr(name, ".tmp-") == nullptr) {
+                    continue;
+                }
+                ::close(::openat(d, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+                int set = 0;
+                if (std::sscanf(name, "TANSet%2d.TAN", &set) == 1) {
+                    char naechstes[32];
+                    std::snprintf(naechstes, sizeof naechstes, "TANSet%02d.TAN", set + 2);
+                    const int f =
+                        ::openat(d, naechstes, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                    if (f >= 0) {
+                        (void)!::write(f, "fremd\r\n", 7);
+                        ::close(f);
+                    }
+                }
+            }
+        }
+    });
+}
+
+struct Lauerfall {
+    std::string Name;
+    int SetsVorher; // the list of the run before (0: none)
+    int Sets;
+};
+
+void PrintTo(const Lauerfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class GeteilterOrdner : public AndereBenutzer, public ::testing::WithParamInterface<Lauerfall> {};
+
+// Each rename of the run waits 500 ms, time enough for the stranger even on a loaded machine.
+// Undoing a new name must not need its temporary name back: the list in the folder is the one of
+// the run before, and the stranger's files are untouched.
+TEST_P(GeteilterOrdner, EinFremderDerDieUmbenennungenStoertMischtKeineListe) {
+    if (!HatStrace()) {
+        GTEST_SKIP() << "strace is missing (Debian package strace)";
+    }
+    const Lauerfall& fall = GetParam();
+    const fs::path geteilt = wurzel_ / "geteilt";
+    fs::create_directory(geteilt);
+    fs::permissions(geteilt, fs::perms::all | fs::perms::sticky_bit);
+    if (fall.SetsVorher > 0) {
+        ASSERT_EQ(StarteAlsIch({"--sets", std::to_string(fall.SetsVorher), "--tans", "10", "--dir",
+                                geteilt.string()})
+                      .Status,
+                  0);
+    }
+    const auto vorher = Ordnerinhalt(geteilt);
+    const Fremdprozess lauerer = Lauerer(geteilt);
+    ASSERT_TRUE(lauerer.Bereit());
+
+    Programmlauf lauf = Lauf({"--sets", std::to_string(fall.Sets), "--tans", "10", "--digits", "7",
+                              "--dir", geteilt.string()});
+    lauf.Vorprogramm = {"strace",
+                        "-f",
+                        "-qq",
+                        "-o",
+                        (wurzel_ / "strace.log").string(),
+                        "-e",
+                        "trace=renameat2,unlinkat",
+                        "-e",
+                        "inject=renameat2:delay_exit=500000",
+                        "setpriv",
+                        "--reuid=" + std::to_string(Ich),
+                        "--regid=" + std::to_string(Ich),
+                        "--clear-groups",
+                        "--"};
+    lauf.Umgebung = {OhneLeckpruefung};
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(ergebnis.Status, 1) << ergebnis.Meldungen;
+    bool gestoert = false;
+    for (const fs::directory_entry& eintrag : fs::directory_iterator(geteilt)) {
+        const std::string name = eintrag.path().filename().string();
+        struct stat info {};
+        ASSERT_EQ(::lstat(eintrag.path().c_str(), &info), 0);
+        if (info.st_uid == Fremder) {
+            gestoert = gestoert || name.find(".tmp-") == std::string::npos;
+            continue;
+        }
+        // Every file of the user's is one of the run before, as it was.
+        if (name != ".tanlisten-sperre") {
+            ASSERT_TRUE(vorher.contains(name))
+                << name << " is left of the new list\n"
+                << ergebnis.Meldungen << LiesDatei(wurzel_ / "strace.log");
+            EXPECT_EQ(LiesDatei(eintrag.path()), vorher.at(name)) << name;
+        }
+    }
+    for (const auto& [name, inhalt] : vorher) {
+        EXPECT_TRUE(fs::exists(geteilt / name)) << name << " of the run before is gone";
+    }
+    ASSERT_TRUE(gestoert) << "the stranger planted no set file: the race did not happen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, GeteilterOrdner,
+                         ::testing::Values(Lauerfall{"InDenLeerenOrdner", 0, 3},
+                                           Lauerfall{"MitMehrSetsAlsZuvor", 1, 4}),
+                         [](const auto& info) { return info.param.Name; });
+
+// Another process of the same user, which ignores the lock: the moment the
+// run's first set takes its name, puts a file of its own there.
+Fremdprozess Ueberschreiber(const fs::path& ordner) {
+    const std::string o = ordner.string();
+    return Fremdprozess(::geteuid(), [&o](bool gut, int kanal) {
+        const int d = gut ? ::open(o.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        const int wache = ::inotify_init1(IN_CLOEXEC);
+        Melde(kanal,
+              d >= 0 && wache >= 0 && ::inotify_add_watch(wache, o.c_str(), IN_MOVED_TO) >= 0);
+        alignas(inotify_event) char puffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(wache, puffer, sizeof puffer);
+            if (n <= 0) {
+                ::_exit(1);
+            }
+            for (ssize_t i = 0; i < n;) {
+                const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + i);
+                i += static_cast<ssize_t>(sizeof(inotify_event) + ereignis->len);
+                if (ereignis->len == 0 || std::strcmp(ereignis->name, "TANSet01.TAN") != 0) {
+                    continue;
+                }
+                const int f = ::openat(d, "anders", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+                if (f >= 0) {
+                    (void)!::write(f, "anders\r\n", 8);
+                    ::close(f);
+                    ::renameat(d, "anders", d, "TANSet01.TAN");
+                }
+            }
+        }
+    });
+}
+
+// The second set fails to go in place (after 1 s, time enough for the other process even on a
+// loaded machine), and meanwhile another process has put its own file at the first set's new name.
+// Undoing that name removes only the run's own file: the other one stays,
+// and the run says so.
+TEST_F(Systemaufrufe, EinNeuerNameEntferntNurDieEigeneDatei) {
+    fs::create_directory(ordner_);
+    fs::permissions(ordner_, fs::perms::owner_all);
+    const Fremdprozess anderer = Ueberschreiber(ordner_);
+    ASSERT_TRUE(anderer.Bereit());
+
+    // renameat2 1-2: the first set (exchange: ENOENT, then no-replace);
+    // 3: the second set's exchange.
+    const Programmergebnis ergebnis =
+        Verfolgt({"--sets", "2", "--tans", "10", "--dir", ordner_.string()},
+                 {"-e", "trace=renameat2,unlinkat", "-e",
+                  "inject=renameat2:error=EIO:delay_exit=1000000:when=3"});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(LiesDatei(ordner_ / "TANSet01.TAN"), "anders\r\n") << LiesDatei(protokoll_);
+    EXPECT_THAT(ergebnis.Meldungen,
+                ContainsRegex("TANSet01.TAN: konnte nicht zurückgelegt werden, .*: die Datei "
+                              "unter diesem Namen ist nicht mehr die dieses Laufs, sie bleibt"));
+    EXPECT_FALSE(fs::exists(ordner_ / "TANSet02.TAN"));
+    EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+}
+
+struct Fremdsperrfall {
+    std::string Name;
+    // What the stranger holds a flock on: the folder, or a lock file the
+    // user made by hand, readable by everyone.
+    bool Sperrdatei;
+};
+
+void PrintTo(const Fremdsperrfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class FremdeSperren : public AndereBenutzer,
+                      public ::testing::WithParamInterface<Fremdsperrfall> {};
+
+// The user's own folder, which others may read: another user's flock,
+// held for the whole run, neither holds it up nor fails it.
+TEST_P(FremdeSperren, HaltenDenLaufNichtAuf) {
+    const fs::path eigen = wurzel_ / "eigen";
+    fs::create_directory(eigen);
+    fs::permissions(eigen, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_EQ(::chown(eigen.c_str(), Ich, Ich), 0);
+    fs::path gesperrt = eigen;
+    if (GetParam().Sperrdatei) {
+        gesperrt = eigen / ".tanlisten-sperre";
+        std::ofstream{gesperrt};
+        fs::permissions(gesperrt, fs::perms::owner_read | fs::perms::owner_write |
+                                      fs::perms::group_read | fs::perms::others_read);
+        ASSERT_EQ(::chown(gesperrt.c_str(), Ich, Ich), 0);
+    }
+    const Fremdprozess sperre = FremdeSperre(gesperrt);
+    ASSERT_TRUE(sperre.Bereit());
+
+    const Programmergebnis ergebnis =
+        StarteAlsIch({"--sets", "2", "--tans", "10", "--dir", eigen.string()});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Meldungen, ""); // a good run is silent
+    PruefeDateien(eigen, 2, 10, 6);
+    struct stat info {};
+    ASSERT_EQ(::lstat((eigen / ".tanlisten-sperre").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_uid, Ich);
+}
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, FremdeSperren,
+                         ::testing::Values(Fremdsperrfall{"AufDemOrdner", false},
+                                           Fremdsperrfall{"AufEinerLesbarenSperrdatei", true}),
+                         [](const auto& info) { return info.param.Name; });
+
+struct Sperrdateifall {
+    std::string Name;
+    bool Link; // a symbolic link to a file of the user's, else a file
+    std::string Grund;
+};
+
+void PrintTo(const Sperrdateifall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class UntergeschobeneSperrdatei : public AndereBenutzer,
+                                  public ::testing::WithParamInterface<Sperrdateifall> {};
+
+// In a shared sticky folder the stranger was first to make the lock file's
+// name: the run neither uses it nor follows it, says why, and replaces
+// nothing.
+TEST_P(UntergeschobeneSperrdatei, WirdAbgelehnt) {
+    const fs::path geteilt = wurzel_ / "geteilt";
+    fs::create_directory(geteilt);
+    fs::permissions(geteilt, fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_EQ(StarteAlsIch({"--sets", "2", "--tans", "10", "--dir", geteilt.string()}).Status, 0);
+    const fs::path sperrdatei = geteilt / ".tanlisten-sperre";
+    fs::remove(sperrdatei);
+    if (GetParam().Link) {
+        // A file of the user's elsewhere, that the run must not take.
+        const fs::path eigene = heim_ / "eigene";
+        std::ofstream{eigene};
+        fs::permissions(eigene, fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_EQ(::chown(eigene.c_str(), Ich, Ich), 0);
+        fs::create_symlink(eigene, sperrdatei);
+        ASSERT_EQ(::lchown(sperrdatei.c_str(), Fremder, Fremder), 0);
+    } else {
+        std::ofstream{sperrdatei};
+        ASSERT_EQ(::chown(sperrdatei.c_str(), Fremder, Fremder), 0);
+    }
+    const auto vorher = Ordnerinhalt(geteilt);
+
+    const Programmergebnis ergebnis =
+        StarteAlsIch({"--sets", "2", "--tans", "10", "--digits", "7", "--dir", geteilt.string()});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(ergebnis.Meldungen, Fehler + "tanlisten-cli: " + geteilt.string() +
+                                      ": Sperrdatei .tanlisten-sperre: " + GetParam().Grund + "\n");
+    EXPECT_TRUE(Ordnerinhalt(geteilt) == vorher) << "the list of the run before was changed";
+    EXPECT_THAT(Tempdateien(geteilt), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, UntergeschobeneSperrdatei,
+    ::testing::Values(Sperrdateifall{"FremdeDatei", false,
+                                     "Operation not permitted (die Datei gehört einem anderen "
+                                     "Benutzer, UID 4242)"},
+                      Sperrdateifall{"FremderLink", true, "Too many levels of symbolic links"}),
+    [](const auto& info) { return info.param.Name; });
 
 // --- Signals in the middle of the renames, ignored ones, and crashes. ---
 

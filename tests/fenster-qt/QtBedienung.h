@@ -14,9 +14,10 @@ class QWidget;
 
 namespace tanlisten::test {
 
-// The Qt window for the tests both windows share (Fenstertests.h): keys and
-// clicks as QTest sends them, the rest read from the widgets and from Qt's
-// accessibility interfaces.
+// The Qt window for the tests both windows share: keys and clicks as QTest
+// sends them, the rest read from the widgets and from Qt's accessibility
+// interfaces. First the members of Fensterbedienung (Fenstertests.h, where
+// each is described), then what the Qt tests use of their own.
 class QtBedienung {
 public:
     void ZeigeAktiv();
@@ -51,5 +52,7 @@ public:
 private:
     Hauptframe Fenster;
 };
+
+static_assert(Fensterbedienung<QtBedienung>);
 
 } // namespace tanlisten::test

@@ -10,10 +10,11 @@
 
 namespace tanlisten::test {
 
-// The native window for the tests both windows share (Fenstertests.h):
-// keys posted as the keyboard posts them and handed on as the window's
-// message loop does, clicks as BM_CLICK, the rest read from the controls,
-// the screen and MSAA.
+// The native window for the tests both windows share: keys posted as the
+// keyboard posts them and handed on as the window's message loop does,
+// clicks as BM_CLICK, the rest read from the controls, the screen and MSAA.
+// First the members of Fensterbedienung (Fenstertests.h, where each is
+// described), then what the Win32 tests use of their own.
 class Win32Bedienung {
 public:
     void ZeigeAktiv();
@@ -57,5 +58,7 @@ private:
 
     Hauptframe Fenster;
 };
+
+static_assert(Fensterbedienung<Win32Bedienung>);
 
 } // namespace tanlisten::test

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <csignal>
@@ -27,6 +29,16 @@ std::string Zeilen(std::initializer_list<const char*> tans) {
     for (const char* tan : tans)
         text += std::string(tan) + "\r\n";
     return text;
+}
+
+// The names a folder holds after a run that took its lock: on POSIX systems
+// the lock file stays (its name stays the user's); on Windows it goes with
+// the run.
+std::vector<std::string> MitSperrdatei(std::vector<std::string> namen) {
+#if !defined(_WIN32)
+    namen.insert(namen.begin(), ".tanlisten-sperre");
+#endif
+    return namen;
 }
 
 class TANDateienTest : public ::testing::Test {
@@ -57,8 +69,8 @@ TEST_F(TANDateienTest, JedesSetUndAlleTANsZeilenweiseMitCRLF) {
     EXPECT_EQ(LiesDatei(ordner / "TANSet02.TAN"), set2);
     EXPECT_EQ(LiesDatei(ordner / "TANSet03.TAN"), set3);
     EXPECT_EQ(LiesDatei(ordner / "TAN_Alle.TAN"), set1 + set2 + set3);
-    EXPECT_EQ(DateienIn(ordner), (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN",
-                                                           "TANSet03.TAN", "TAN_Alle.TAN"}));
+    EXPECT_EQ(DateienIn(ordner),
+              MitSperrdatei({"TANSet01.TAN", "TANSet02.TAN", "TANSet03.TAN", "TAN_Alle.TAN"}));
     EXPECT_EQ(status,
               (std::vector<std::string>{"Schreibe Set 1", "Schreibe Set 2", "Schreibe Set 3"}));
     EXPECT_TRUE(fehler.empty());
@@ -137,7 +149,7 @@ TEST_F(TANDateienTest, ZielnameIstEinOrdnerNichtsWirdErsetzt) {
     EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet01.TAN"), alt);
     EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), alt);
     EXPECT_EQ(DateienIn(temp.Ort()),
-              (std::vector<std::string>{"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"}));
+              MitSperrdatei({"TANSet01.TAN", "TANSet02.TAN", "TAN_Alle.TAN"}));
 }
 
 #if !defined(_WIN32)

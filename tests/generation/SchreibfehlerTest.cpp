@@ -94,8 +94,12 @@ TEST_P(SchreibfehlerTest, GemeldetNichtsHalbesUndKeineTempdatei) {
         erwartet.push_back({datei != nullptr ? (temp.Ort() / datei).string() : temp.Text(),
                             vorn + FehlerDateisystem::Grund});
     EXPECT_EQ(fehler, erwartet);
-    EXPECT_EQ(DateienIn(temp.Ort()),
-              std::vector<std::string>(Dateinamen.begin(), Dateinamen.end()));
+    std::vector<std::string> namen = DateienIn(temp.Ort());
+#if !defined(_WIN32)
+    // The lock file, empty, stays once a run took the lock there.
+    std::erase(namen, ".tanlisten-sperre");
+#endif
+    EXPECT_EQ(namen, std::vector<std::string>(Dateinamen.begin(), Dateinamen.end()));
     for (std::size_t i = 0; i < Dateinamen.size(); ++i) {
         const std::string alt = std::string("alt ") + Dateinamen[i] + "\r\n";
         if (fall.Neu[i] == 'N')

@@ -45,12 +45,12 @@ public:
     }
 
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& angabe,
-                                                       Schreibfehler& fehler) override {
+                                                       Fehlergrund& grund) override {
         if (Trifft(Vorgang::OeffneOrdner)) {
-            fehler = {angabe.Name(), Grund};
+            grund = Grund;
             return nullptr;
         }
-        auto ordner = Systemdateisystem().OeffneAusgabeordner(angabe, fehler);
+        auto ordner = Systemdateisystem().OeffneAusgabeordner(angabe, grund);
         if (!ordner)
             return nullptr;
         return std::make_unique<Ordner>(*this, std::move(ordner));
@@ -104,7 +104,7 @@ private:
             : System(plan), Echt(std::move(echt)) {}
         const Ordnerangabe& Angabe() const override { return Echt->Angabe(); }
         std::unique_ptr<Tempdatei> NeueTempdatei(const std::string& zielname,
-                                                 std::string& grund) override {
+                                                 Fehlergrund& grund) override {
             if (System.Trifft(Vorgang::NeueTempdatei)) {
                 grund = Grund;
                 return nullptr;

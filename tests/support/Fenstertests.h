@@ -7,34 +7,8 @@
 //
 //   INSTANTIATE_TYPED_TEST_SUITE_P(Qt, Fenstertest, QtBedienung);
 //
-// An adapter owns one window, not yet shown, and names its controls as the
-// tables of Fensterfaelle.h do. Texts are UTF-8.
-//
-//   void ZeigeAktiv();                  shows it, centred, ready for the keyboard
-//   std::string Titel() const;
-//   Pixelgroesse Innenflaeche() const;  the client area in pixels
-//   bool FesteGroesseOhneMinMax() const;
-//   int AbstandVonDerMitte() const;     frame centre to work area centre, pixels
-//   Pixelfarbe Hintergrund() const;     between the controls
-//   bool InHervorhebungsfarbe(std::string_view name) const;
-//   std::string Text(std::string_view name) const;
-//   void SetzeText(std::string_view name, const std::string& text);
-//   Pixelrechteck Rechteck(std::string_view name) const;  in the client area
-//   int Schriftpixel(std::string_view name) const;
-//   test::Ausrichtung Ausrichtung(std::string_view name) const;
-//   std::string GenanntNach(std::string_view name) const; the label a field is named by
-//   std::string Fokus() const;          the control with the keyboard
-//   void Tab();
-//   void Enter(std::string_view name);  Enter in a control, as a user presses it
-//   void Klick();                       a click on Start
-//   void KlickeNochmal();               Start clicked again, also past the hidden button
-//   bool Sichtbar(std::string_view name) const;
-//   bool Bedienbar(std::string_view name) const;
-//   std::string ObenAufStatus() const;  the topmost visible control there
-//   std::vector<std::string> Hinweiszeilen() const; the status line's tool tip
-//   std::string ZugangName(std::string_view name) const;         what assistive
-//   std::string ZugangBeschreibung(std::string_view name) const; technology reads
-//   static std::string Pfadtext(const std::filesystem::path&); as typed and shown
+// An adapter satisfies Fensterbedienung below: it owns one window, not yet
+// shown, and names its controls as the tables of Fensterfaelle.h do.
 
 #include "generation/Statustexte.h"
 #include "tests/support/Fensterfaelle.h"
@@ -43,10 +17,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tanlisten::test {
@@ -78,7 +54,43 @@ inline void PrintTo(const Pixelfarbe& f, std::ostream* aus) {
     *aus << "rgb(" << f.Rot << ", " << f.Gruen << ", " << f.Blau << ")";
 }
 
-template <class Bedienung> class Fenstertest : public ::testing::Test {
+// What the shared tests ask of a window's adapter, the one list of it. Texts
+// are UTF-8; a name is a control's name in the plan ("AnzahlSets", "Start",
+// "Status" ...).
+template <class B>
+concept Fensterbedienung = std::default_initializable<B> &&
+    requires(B b, const B k, std::string_view name, const std::string& text,
+             const std::filesystem::path& pfad) {
+    b.ZeigeAktiv(); // shows it, centred, ready for the keyboard
+    { k.Titel() } -> std::same_as<std::string>;
+    { k.Innenflaeche() } -> std::same_as<Pixelgroesse>; // the client area in pixels
+    { k.FesteGroesseOhneMinMax() } -> std::same_as<bool>;
+    { k.AbstandVonDerMitte() } -> std::same_as<int>; // frame centre to work area centre, pixels
+    { k.Hintergrund() } -> std::same_as<Pixelfarbe>; // between the controls
+    { k.InHervorhebungsfarbe(name) } -> std::same_as<bool>;
+    { k.Text(name) } -> std::same_as<std::string>;
+    b.SetzeText(name, text);
+    { k.Rechteck(name) } -> std::same_as<Pixelrechteck>; // in the client area
+    { k.Schriftpixel(name) } -> std::same_as<int>;
+    { k.Ausrichtung(name) } -> std::same_as<test::Ausrichtung>;
+    { k.GenanntNach(name) } -> std::same_as<std::string>; // the label a field is named by
+    { k.Fokus() } -> std::same_as<std::string>;           // the control with the keyboard
+    b.Tab();
+    b.Enter(name);     // Enter in a control, as a user presses it
+    b.Klick();         // a click on Start
+    b.KlickeNochmal(); // Start clicked again, also past the hidden button
+    { k.Sichtbar(name) } -> std::same_as<bool>;
+    { k.Bedienbar(name) } -> std::same_as<bool>;
+    { k.ObenAufStatus() } -> std::same_as<std::string>; // the topmost visible control there
+    { k.Hinweiszeilen() } -> std::same_as<std::vector<std::string>>; // the status line's tool tip
+    // What assistive technology reads.
+    { k.ZugangName(name) } -> std::same_as<std::string>;
+    { k.ZugangBeschreibung(name) } -> std::same_as<std::string>;
+    // A folder as typed into the folder field and shown.
+    { B::Pfadtext(pfad) } -> std::same_as<std::string>;
+};
+
+template <Fensterbedienung Bedienung> class Fenstertest : public ::testing::Test {
 protected:
     void SetzeFelder(const std::string& sets, const std::string& tans, const std::string& stellen,
                      const std::filesystem::path& ordner) {
@@ -177,7 +189,13 @@ TYPED_TEST_P(Fenstertest, KlickKorrigiertSchreibtUndStartetNurEinmal) {
     EXPECT_EQ(fenster.ObenAufStatus(), "Status");
     EXPECT_EQ(fenster.Text("Status"), StatusFertig);
     EXPECT_TRUE(fenster.Hinweiszeilen().empty());
-    EXPECT_EQ(DateienIn(ziel).size(), 100u);
+#if defined(_WIN32)
+    const std::size_t sperrdatei = 0;
+#else
+    // The folder's lock file stays on POSIX systems.
+    const std::size_t sperrdatei = 1;
+#endif
+    EXPECT_EQ(DateienIn(ziel).size(), 100u + sperrdatei);
     EXPECT_TRUE(std::filesystem::exists(ziel / "TANSet01.TAN"));
     EXPECT_TRUE(std::filesystem::exists(ziel / "TANSet99.TAN"));
     const std::string alle = LiesDatei(ziel / "TAN_Alle.TAN");

@@ -1,6 +1,5 @@
 #pragma once
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // sddl.h needs the types of windows.h.
 #include <sddl.h>

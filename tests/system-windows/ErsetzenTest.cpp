@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <filesystem>
@@ -21,19 +20,19 @@ namespace {
 namespace fs = std::filesystem;
 
 std::unique_ptr<Ausgabeordner> OeffneOrdner(const TempVerzeichnis& temp) {
-    Schreibfehler fehler;
-    auto ordner = Systemdateisystem().OeffneAusgabeordner(temp.Text() + "\\", fehler);
-    EXPECT_NE(ordner, nullptr) << fehler.Grund;
+    Fehlergrund grund;
+    auto ordner = Systemdateisystem().OeffneAusgabeordner(temp.Text() + "\\", grund);
+    EXPECT_NE(ordner, nullptr) << grund.value_or("");
     return ordner;
 }
 
 // A closed temporary file for zielname with the given bytes; its name.
 std::string SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
                               const std::string& inhalt) {
-    std::string grund;
+    Fehlergrund grund;
     const auto datei = ordner.NeueTempdatei(zielname, grund);
     if (datei == nullptr) {
-        ADD_FAILURE() << grund;
+        ADD_FAILURE() << grund.value_or("");
         return {};
     }
     EXPECT_EQ(datei->Schreibe(inhalt), std::nullopt);
@@ -210,9 +209,9 @@ TEST(Ersetzen, DerOrdnerLaesstSichWaehrendDesLaufsNichtLoeschenOderUmbenennen) {
     TempVerzeichnis temp;
     const fs::path ordnerpfad = temp.Ort() / "Listen";
     fs::create_directory(ordnerpfad);
-    Schreibfehler fehler;
-    auto ordner = Systemdateisystem().OeffneAusgabeordner(ordnerpfad.string() + "\\", fehler);
-    ASSERT_NE(ordner, nullptr) << fehler.Grund;
+    Fehlergrund grund;
+    auto ordner = Systemdateisystem().OeffneAusgabeordner(ordnerpfad.string() + "\\", grund);
+    ASSERT_NE(ordner, nullptr) << grund.value_or("");
 
     // Deleting or renaming a folder needs a handle with delete access.
     HANDLE h = CreateFileW(ordnerpfad.c_str(), DELETE,

@@ -9,7 +9,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // aclapi.h and sddl.h need the types of windows.h.
 #include <aclapi.h>

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "generation/Fehlergrund.h"
+
+#include <cstddef>
+
+namespace tanlisten {
+
+class Dateisystem;
+
+// Everything the core needs of the operating system, in one place. Each
+// system implements it once: system/posix/PosixSystemdienste.h and
+// system/windows/WindowsSystemdienste.h. The system layer announces its
+// implementation before main, in every program that links tanlisten_system;
+// a program built on the core alone announces its own (MeldeSystemdiensteAn).
+//
+// The core reaches these through the functions that name them where they
+// are used: HoleGeheimspeicher (generation/Geheimspeicher.h),
+// SystemZufallsbytes (generation/SystemZufall.h) and Systemdateisystem
+// (generation/Dateisystem.h).
+class Systemdienste {
+public:
+    virtual ~Systemdienste() = default;
+
+    // Memory for what gives the TANs away: zeroed, kept out of core dumps
+    // and crash reports. Throws std::bad_alloc when the system has none.
+    virtual void* HoleGeheimspeicher(std::size_t bytes) = 0;
+    // Overwrites the block (in a way no compiler may leave out) and gives
+    // it back; nullptr is nothing to give back.
+    virtual void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept = 0;
+    // Overwrites the bytes with zeros; the compiler may not drop it.
+    virtual void LoescheSicher(void* speicher, std::size_t bytes) noexcept = 0;
+
+    // Fills the bytes from the system's secure random generator; the reason
+    // (starting with KeineZufallszahlen) when it cannot deliver them.
+    virtual Fehlergrund Zufallsbytes(void* ziel, std::size_t laenge) = 0;
+
+    // The file system of the running system.
+    virtual Dateisystem& Dateien() = 0;
+};
+
+// Makes dienste the system's services for the rest of the process. Called
+// once, before main (the system layer) or at the start of main.
+void MeldeSystemdiensteAn(Systemdienste& dienste) noexcept;
+
+// The services announced; ends the program (std::terminate) when none were,
+// since the core cannot work without them.
+Systemdienste& AngemeldeteSystemdienste() noexcept;
+
+} // namespace tanlisten
