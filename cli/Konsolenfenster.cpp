@@ -28,12 +28,6 @@ std::string Getippter(std::string_view text, Zeichensatz satz) {
     return text.empty() ? std::string("\"\"") : Terminaltext(text, satz);
 }
 
-// A status text on a line of the CLI: without the blanks that centre it in
-// the window.
-std::string_view OhneEinzug(std::string_view status) {
-    return status.substr(std::min(status.find_first_not_of(' '), status.size()));
-}
-
 } // namespace
 
 Konsolenfenster::Konsolenfenster(Eingaben eingaben, Konsolenausgabe& meldungen, bool gespraechig)
@@ -77,7 +71,7 @@ int Konsolenfenster::Abschluss(const Laufergebnis& ergebnis) {
     if (ergebnis.Erfolgreich() && !Gespraechig) {
         return 0;
     }
-    std::string zeilen = std::string(Vorsatz) + std::string(OhneEinzug(ergebnis.Statustext()));
+    std::string zeilen = std::string(Vorsatz) + std::string(ergebnis.Statustext());
     zeilen += '\n';
     if (ergebnis.Art == Laufergebnis::Ausgang::NichtMoeglich) {
         zeilen += std::string(Vorsatz) + Terminaltext(ergebnis.Grund, Zeichensatz::Utf8) + '\n';

@@ -4,7 +4,6 @@
 #include "cli/Konsolenausgabe.h"
 #include "cli/Konsolenfenster.h"
 #include "cli/Listenbefehle.h"
-#include "cli/Terminaltext.h"
 #include "fensterplan/Fensterplan.h"
 #include "generation/Generierungslauf.h"
 #include "generation/Laufzustand.h"
@@ -12,7 +11,6 @@
 #include "system/Speicherabbild.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <string_view>
 #include <utility>

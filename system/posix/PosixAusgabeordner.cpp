@@ -260,18 +260,19 @@ Fehlergrund PosixAusgabeordner::NimmZurueck(const std::string& tempname,
     if (datei == nullptr || !datei->Ersetzt)
         return std::nullopt;
     const int d = Ordner.Get();
-    if (datei->Altname == tempname) {
-        if (::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_EXCHANGE) != 0) {
-            // Never removed now: the old list's file, where it waits.
-            const std::string grund = LetzterGrund();
-            datei->AltBehalten = true;
-            VergissTempdatei(std::exchange(datei->Platz, -1));
-            return grund + AlteDateiBleibt + datei->Altname;
-        }
-        datei->Ersetzt = false;
-        return std::nullopt;
-    }
     Fehlergrund grund = PruefeEigeneDatei(*datei, zielname);
+    if (datei->Altname == tempname) {
+        if (!grund && ::renameat2(d, tempname.c_str(), d, zielname.c_str(), RENAME_EXCHANGE) == 0) {
+            datei->Ersetzt = false;
+            return std::nullopt;
+        }
+        if (!grund)
+            grund = LetzterGrund();
+        // Never removed now: the old list's file, where it waits.
+        datei->AltBehalten = true;
+        VergissTempdatei(std::exchange(datei->Platz, -1));
+        return *grund + AlteDateiBleibt + datei->Altname;
+    }
     if (!grund) {
         const bool zurueck = datei->Altname.empty()
                                  ? ::unlinkat(d, zielname.c_str(), 0) == 0 || errno == ENOENT

@@ -372,7 +372,7 @@ TEST_P(OhneTauschFuseLauf, MachtEineGanzeListe) {
         Starte({"--sets", std::to_string(fall.Sets), "--tans", "10", "--digits", "7", "--dir", o});
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
-    EXPECT_EQ(ergebnis.Meldungen, ""); // a good run is silent
+    EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeDateien(ordner_, fall.Sets, 10, 7);
     EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
 }
@@ -740,6 +740,7 @@ Fremdprozess Ueberschreiber(const fs::path& ordner) {
         const int wache = ::inotify_init1(IN_CLOEXEC);
         Melde(kanal,
               d >= 0 && wache >= 0 && ::inotify_add_watch(wache, o.c_str(), IN_MOVED_TO) >= 0);
+        bool ersetzt = false; // once: its own rename is an event too
         alignas(inotify_event) char puffer[8192];
         for (;;) {
             const ssize_t n = ::read(wache, puffer, sizeof puffer);
@@ -749,9 +750,11 @@ Fremdprozess Ueberschreiber(const fs::path& ordner) {
             for (ssize_t i = 0; i < n;) {
                 const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + i);
                 i += static_cast<ssize_t>(sizeof(inotify_event) + ereignis->len);
-                if (ereignis->len == 0 || std::strcmp(ereignis->name, "TANSet01.TAN") != 0) {
+                if (ersetzt || ereignis->len == 0 ||
+                    std::strcmp(ereignis->name, "TANSet01.TAN") != 0) {
                     continue;
                 }
+                ersetzt = true;
                 const int f = ::openat(d, "anders", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
                 if (f >= 0) {
                     (void)!::write(f, "anders\r\n", 8);
@@ -763,32 +766,72 @@ Fremdprozess Ueberschreiber(const fs::path& ordner) {
     });
 }
 
-// The second set fails to go in place (after 1 s, time enough for the other process even on a
-// loaded machine), and meanwhile another process has put its own file at the first set's new name.
-// Undoing that name removes only the run's own file: the other one stays,
-// and the run says so.
-TEST_F(Systemaufrufe, EinNeuerNameEntferntNurDieEigeneDatei) {
+struct Fremdersatzfall {
+    std::string Name;
+    int SetsVorher;       // the list of the run before (0: none)
+    std::string Eingriff; // strace's inject option: the second set's rename fails
+};
+
+void PrintTo(const Fremdersatzfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class FremderErsatz : public Systemaufrufe,
+                      public ::testing::WithParamInterface<Fremdersatzfall> {};
+
+// The second set fails to go in place (after 1 s, time enough for the other
+// process even on a loaded machine), and meanwhile another process has put
+// its own file at the first set's name. Undoing the first set takes only
+// the run's own file from that name: the other one stays, the old file (if
+// any) is kept where it waits, and the run says so.
+TEST_P(FremderErsatz, NurDieEigeneDateiWirdZurueckgenommen) {
+    const Fremdersatzfall& fall = GetParam();
+    const std::string o = ordner_.string();
     fs::create_directory(ordner_);
     fs::permissions(ordner_, fs::perms::owner_all);
+    if (fall.SetsVorher > 0) {
+        ASSERT_EQ(
+            Starte({"--sets", std::to_string(fall.SetsVorher), "--tans", "10", "--dir", o}).Status,
+            0);
+    }
+    const auto vorher = Ordnerinhalt(ordner_);
     const Fremdprozess anderer = Ueberschreiber(ordner_);
     ASSERT_TRUE(anderer.Bereit());
 
-    // renameat2 1-2: the first set (exchange: ENOENT, then no-replace);
-    // 3: the second set's exchange.
     const Programmergebnis ergebnis =
-        Verfolgt({"--sets", "2", "--tans", "10", "--dir", ordner_.string()},
-                 {"-e", "trace=renameat2,unlinkat", "-e",
-                  "inject=renameat2:error=EIO:delay_exit=1000000:when=3"});
+        Verfolgt({"--sets", "2", "--tans", "10", "--digits", "7", "--dir", o},
+                 {"-e", "trace=renameat2,unlinkat", "-e", "inject=renameat2:" + fall.Eingriff});
 
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(LiesDatei(ordner_ / "TANSet01.TAN"), "anders\r\n") << LiesDatei(protokoll_);
     EXPECT_THAT(ergebnis.Meldungen,
                 ContainsRegex("TANSet01.TAN: konnte nicht zurückgelegt werden, .*: die Datei "
-                              "unter diesem Namen ist nicht mehr die dieses Laufs, sie bleibt"));
-    EXPECT_FALSE(fs::exists(ordner_ / "TANSet02.TAN"));
-    EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
-    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+                              "unter diesem Namen ist nicht mehr die dieses Laufs, sie bleibt"))
+        << LiesDatei(protokoll_);
+    const auto behalten = Tempdateien(ordner_);
+    if (fall.SetsVorher == 0) {
+        EXPECT_THAT(behalten, IsEmpty());
+        EXPECT_FALSE(fs::exists(ordner_ / "TANSet02.TAN"));
+        EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
+        return;
+    }
+    ASSERT_EQ(behalten.size(), 1u) << ergebnis.Meldungen;
+    EXPECT_EQ(LiesDatei(ordner_ / behalten[0]), vorher.at("TANSet01.TAN"));
+    EXPECT_THAT(ergebnis.Meldungen, ContainsRegex("liegt jetzt unter " + behalten[0]));
+    for (const char* gleich : {"TANSet02.TAN", "TAN_Alle.TAN"}) {
+        EXPECT_EQ(LiesDatei(ordner_ / gleich), vorher.at(gleich)) << gleich;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, FremderErsatz,
+                         ::testing::Values(
+                             // renameat2 1-2: the first set (exchange: ENOENT, then no-replace);
+                             // 3: the second set's exchange.
+                             Fremdersatzfall{"NeuerName", 0, "error=EIO:delay_exit=1000000:when=3"},
+                             // 1: the first set's exchange; 2: the second set's.
+                             Fremdersatzfall{"NachDemTausch", 2,
+                                             "error=EIO:delay_exit=1000000:when=2"}),
+                         [](const auto& info) { return info.param.Name; });
 
 struct Fremdsperrfall {
     std::string Name;
@@ -827,7 +870,7 @@ TEST_P(FremdeSperren, HaltenDenLaufNichtAuf) {
         StarteAlsIch({"--sets", "2", "--tans", "10", "--dir", eigen.string()});
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
-    EXPECT_EQ(ergebnis.Meldungen, ""); // a good run is silent
+    EXPECT_EQ(ergebnis.Meldungen, "");
     PruefeDateien(eigen, 2, 10, 6);
     struct stat info {};
     ASSERT_EQ(::lstat((eigen / ".tanlisten-sperre").c_str(), &info), 0);

@@ -239,7 +239,7 @@ TEST_F(Konsolenprogramm, ZuWenigSpeicherFuerDieListeIstEinFehlerMitGrund) {
     EXPECT_EQ(ergebnis.Signal, 0) << "ended by a signal";
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(ergebnis.Meldungen,
-              "tanlisten-cli: Fehler beim Erzeugen!\n"
+              "tanlisten-cli:   Fehler beim Erzeugen!\n"
               "tanlisten-cli: nicht genug Speicher für eine Liste dieser Größe\n");
     PruefeNichtsGeschrieben();
 #endif
@@ -391,7 +391,7 @@ TEST_F(Konsolenprogramm, KorrekturenUndFehlerMeldetAuchDerLeiseLauf) {
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(Zeilen(ergebnis.Meldungen),
               (std::vector<std::string>{"tanlisten-cli: --sets: 0 -> 1",
-                                        "tanlisten-cli: Fehler beim Schreiben!",
+                                        "tanlisten-cli:   Fehler beim Schreiben!",
                                         "tanlisten-cli: " + ordner.string() + ": Not a directory"}))
         << ergebnis.Meldungen;
 }
@@ -437,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
         Terminalfall{"LeiseGescheitert",
                      {"--quiet", "--tans", "5", "--dir", "{datei}"},
                      1,
-                     "tanlisten-cli: Fehler beim Schreiben!\r\ntanlisten-cli: {datei}: Not a "
+                     "tanlisten-cli:   Fehler beim Schreiben!\r\ntanlisten-cli: {datei}: Not a "
                      "directory\r\n"}),
     [](const auto& info) { return info.param.Name; });
 
@@ -582,7 +582,7 @@ TEST_F(Konsolenprogramm, AmTerminalWirdDerStatusAnOrtUndStelleNeuGezeichnet) {
     // The first status is drawn at once, and replaced in place.
     EXPECT_NE(bild.find("\rtanlisten-cli: Erzeuge TAN 1\r"), std::string::npos) << bild;
     // The final status stands alone on the last line.
-    const std::string schluss = "\rtanlisten-cli: Fertig!\r\n";
+    const std::string schluss = "\rtanlisten-cli:   Fertig!\r\n";
     ASSERT_GE(bild.size(), schluss.size());
     EXPECT_EQ(bild.substr(bild.size() - schluss.size()), schluss) << bild;
     EXPECT_EQ(Anzahl(bild, "\n"), 2U) << bild;

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // A good run says nothing on stderr when no person watches (a file, a pipe);
 // a failed one starts with its status.
-inline const std::string Fehler = "tanlisten-cli: Fehler beim Schreiben!\n";
+inline const std::string Fehler = "tanlisten-cli:   Fehler beim Schreiben!\n";
 
 inline std::string LiesDatei(const fs::path& pfad) {
     std::ifstream datei(pfad, std::ios::binary);

@@ -84,7 +84,7 @@ starte(1 "${windowsordner}\\fehlt-Ä\\Listen\\")
 if(EXISTS "${ORDNER}/fehlt-Ä")
     message(FATAL_ERROR "a folder was created under a missing parent")
 endif()
-string(HEX "tanlisten-cli: Fehler beim Schreiben!\r\ntanlisten-cli: ${windowsordner}\\fehlt-Ä\\Listen: "
+string(HEX "tanlisten-cli:   Fehler beim Schreiben!\r\ntanlisten-cli: ${windowsordner}\\fehlt-Ä\\Listen: "
     erwartet_hex)
 string(FIND "${letzte_meldungen_hex}" "${erwartet_hex}" stelle)
 if(NOT stelle EQUAL 0)
