@@ -54,9 +54,10 @@ for stellen in 8 9; do
     : >"$ordner/pruefen.txt"
     for ((i = 0; i < wiederholungen; i++)); do
         rm -rf "$ordner/liste"
+        # A good run says nothing when stderr is no terminal.
         miss "$ordner/machen.txt" env HOME="$ordner" "$cli" --sets "$sets" --tans "$tans" \
             --digits "$stellen" --dir "$ordner/liste" 2>"$ordner/meldungen"
-        [[ $(cat "$ordner/meldungen") == "  Fertig!" ]] ||
+        [[ ! -s "$ordner/meldungen" ]] ||
             { echo "check-bench: making the list failed:" >&2; cat "$ordner/meldungen" >&2; exit 1; }
         miss "$ordner/pruefen.txt" env HOME="$ordner" "$cli" check --dir "$ordner/liste" >"$ordner/bericht"
         erwartet="Liste in Ordnung: $sets Sets zu je $tans TANs mit $stellen Stellen"

@@ -53,8 +53,8 @@ public:
 // the rules a list is made by: the same reading of the path, links on the
 // way followed only where a run would follow them, a folder that another
 // user could change refused; but nothing is created. On failure: nullptr
-// and the folder with the reason in fehler. Declared here for the core;
-// defined by the system library (system/).
+// and the folder with the reason in fehler. The system's file system
+// (Systemdateisystem) opens it.
 std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner, Schreibfehler& fehler);
 
 } // namespace tanlisten

@@ -205,6 +205,11 @@ public:
     Wertemenge(const Wertemenge&) = delete;
     Wertemenge& operator=(const Wertemenge&) = delete;
 
+    // Asks for the value's byte to be fetched into the cache: the values
+    // fall anywhere in the bitmap, and a batch fetched at once waits for
+    // memory once instead of once per value.
+    void Hole(std::uint64_t wert) const { __builtin_prefetch(&Bits[(wert - Unten) / 8], 1); }
+
     // Adds the value; false when it was there already.
     bool Neu(std::uint64_t wert) {
         const std::uint64_t i = wert - Unten;
@@ -312,11 +317,25 @@ private:
         Zeile zeile;
         Zeile alleZeile;
         bool alleZuEnde = false;
+        // The values of a batch of lines are looked up in the bitmap
+        // together, in their order.
+        std::array<std::pair<std::uint64_t, std::size_t>, 64> stapel{};
+        std::size_t imStapel = 0;
+        const auto pruefeStapel = [&] {
+            for (std::size_t i = 0; i < imStapel; ++i)
+                Menge->Hole(stapel[i].first);
+            for (std::size_t i = 0; i < imStapel; ++i) {
+                if (!Menge->Neu(stapel[i].first))
+                    Fehler.Melde(Fehlersammlung::Doppelt, pfad, stapel[i].second, Doppelt);
+            }
+            imStapel = 0;
+        };
         while (leser.Naechste(zeile)) {
             const std::optional<std::uint64_t> wert = PruefeZeile(zeile, pfad, leser.Nummer);
             if (wert) {
-                if (!Menge->Neu(*wert))
-                    Fehler.Melde(Fehlersammlung::Doppelt, pfad, leser.Nummer, Doppelt);
+                stapel[imStapel++] = {*wert, leser.Nummer};
+                if (imStapel == stapel.size())
+                    pruefeStapel();
                 if (MitTANs)
                     TANs.push_back(static_cast<std::int32_t>(*wert));
             }
@@ -337,6 +356,7 @@ private:
                 Fehler.Melde(Fehlersammlung::Abweichung, allePfad, alleLeser.Nummer,
                              [&] { return Verbinde(WeichtAb, name, ":", Zahl(leser.Nummer)); });
         }
+        pruefeStapel();
         if (leser.Lesefehler || leser.ZuGross) {
             MeldeAbbruch(leser, name);
             return false;

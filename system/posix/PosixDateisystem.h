@@ -3,6 +3,7 @@
 #include "generation/Listenordner.h"
 
 #include "generation/Dateisystem.h"
+#include "generation/Listenordner.h"
 
 #include <sys/stat.h>
 
@@ -19,6 +20,9 @@ public:
     }
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                        Fehlergrund& grund) override;
+    // Defined beside the list folder of this system.
+    std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
+                                                     Schreibfehler& fehler) override;
 };
 
 // Why a folder must not hold a list, if it must not: one that another user

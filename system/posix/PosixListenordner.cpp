@@ -96,8 +96,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
-                                                 Schreibfehler& fehler) {
+std::unique_ptr<Listenordner> PosixDateisystem::OeffneListenordner(const Ordnerangabe& ordner,
+                                                                   Schreibfehler& fehler) {
     fehler.Pfad = ordner.Name();
     Fundort fund;
     if (Fehlergrund grund = FindeOrdner(ordner.Name(), fund, false)) {

@@ -3,6 +3,7 @@
 #include "generation/Listenordner.h"
 
 #include "generation/Dateisystem.h"
+#include "generation/Listenordner.h"
 
 #include <string>
 
@@ -23,6 +24,9 @@ public:
     }
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                        Fehlergrund& grund) override;
+    // Defined beside the list folder of this system.
+    std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
+                                                     Schreibfehler& fehler) override;
 };
 
 // The folder as the system names the one the handle holds ("\\?\C:\..."),

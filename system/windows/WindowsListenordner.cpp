@@ -104,8 +104,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
-                                                 Schreibfehler& fehler) {
+std::unique_ptr<Listenordner> WindowsDateisystem::OeffneListenordner(const Ordnerangabe& ordner,
+                                                                     Schreibfehler& fehler) {
     fehler.Pfad = ordner.Name();
     if (!IstUtf8(ordner.Pfad())) {
         fehler.Grund = KeinUtf8;

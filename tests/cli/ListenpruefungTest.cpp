@@ -433,7 +433,8 @@ TEST_F(Listenpruefung, BlaetterGehenErstNachIhremAbgleichUnterDerSperreAnIhrenPl
               3)
         << auszug;
     const long letzterAbgleich = finde("fdatasync\\(.*" + blatt, true);
-    const long sperre = finde("flock\\([0-9]+<" + o + ">, LOCK_EX", false);
+    // The lock: the folder itself, or a lock file in it.
+    const long sperre = finde("flock\\([0-9]+<" + o + "(/[^>]*)?>, LOCK_EX", false);
     const long ersteUmbenennung = finde("rename.*" + blatt, false);
     const long letzteUmbenennung = finde("rename.*" + blatt, true);
     const long ordnerAbgleich = finde("fsync\\([0-9]+<" + o + ">\\) = 0", true);
