@@ -49,12 +49,4 @@ public:
     virtual Dateioeffnung OeffneDatei(const std::string& name) = 0;
 };
 
-// Opens an existing folder (one without Mangel) to read a list from it, by
-// the rules a list is made by: the same reading of the path, links on the
-// way followed only where a run would follow them, a folder that another
-// user could change refused; but nothing is created. On failure: nullptr
-// and the folder with the reason in fehler. The system's file system
-// (Systemdateisystem) opens it.
-std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner, Schreibfehler& fehler);
-
 } // namespace tanlisten

@@ -269,10 +269,14 @@ void SetzeDateienEin(Ausgabeordner& ordner, const Neudateien& neu,
                 fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
         }
     }
+    // What stays behind after a good run (an old file that could not go, a
+    // left-over of a run ended by force) is not reported by the sheets and
+    // the verifier file yet; the next list run names it.
+    std::vector<Schreibfehler> hinweise;
     if (fehler.empty())
-        ErsetzeAlle(ordner, neu, fehler);
+        ErsetzeAlle(ordner, neu, fehler, hinweise);
     else
-        EntferneAlle(ordner, neu);
+        EntferneAlle(ordner, neu, fehler);
 }
 
 } // namespace tanlisten

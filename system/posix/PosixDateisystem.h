@@ -1,7 +1,5 @@
 #pragma once
 
-#include "generation/Listenordner.h"
-
 #include "generation/Dateisystem.h"
 #include "generation/Listenordner.h"
 
@@ -14,10 +12,6 @@ namespace tanlisten {
 class PosixDateisystem final : public Dateisystem {
 public:
     std::string Systempfad(std::string_view ausgabepfad) const override;
-    std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
-                                                     Schreibfehler& fehler) override {
-        return tanlisten::OeffneListenordner(ordner, fehler);
-    }
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                        Fehlergrund& grund) override;
     // Defined beside the list folder of this system.

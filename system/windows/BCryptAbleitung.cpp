@@ -1,7 +1,6 @@
 // The key derivation on Windows: BCrypt's PBKDF2 and HMAC with SHA-256.
 #include "system/Systemableitung.h"
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 // bcrypt.h needs the types of windows.h.
 #include <bcrypt.h>

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "generation/Listenordner.h"
-
 #include "generation/Dateisystem.h"
 #include "generation/Listenordner.h"
 
 #include <string>
 
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 namespace tanlisten {
@@ -18,10 +15,6 @@ namespace tanlisten {
 class WindowsDateisystem final : public Dateisystem {
 public:
     std::string Systempfad(std::string_view ausgabepfad) const override;
-    std::unique_ptr<Listenordner> OeffneListenordner(const Ordnerangabe& ordner,
-                                                     Schreibfehler& fehler) override {
-        return tanlisten::OeffneListenordner(ordner, fehler);
-    }
     std::unique_ptr<Ausgabeordner> OeffneAusgabeordner(const Ordnerangabe& ordner,
                                                        Fehlergrund& grund) override;
     // Defined beside the list folder of this system.

@@ -315,13 +315,13 @@ TEST_F(Listenpruefung, EinOrdnerOhneListeOderKeinOrdnerGibtEinenGrundUnd1) {
     const fs::path fehlt = wurzel_ / "fehlt";
     const Programmergebnis ohne = Starte({"check", "--dir", fehlt.string()});
     EXPECT_EQ(ohne.Status, 1);
-    EXPECT_THAT(ohne.Ausgabe, ContainsRegex("^" + fehlt.string() + ": .+\n$"));
+    EXPECT_THAT(ohne.Ausgabe, ContainsRegex(std::string("^") + fehlt.string() + ": .+\n$"));
     EXPECT_FALSE(fs::exists(fehlt)) << "check created the folder";
 
     const Programmergebnis datei = Starte({"check", "--dir", (ordner_ / "TAN_Alle.TAN").string()});
     EXPECT_EQ(datei.Status, 1);
     EXPECT_THAT(datei.Ausgabe,
-                ContainsRegex("^" + (ordner_ / "TAN_Alle.TAN").string() + ": .+\n$"));
+                ContainsRegex(std::string("^") + (ordner_ / "TAN_Alle.TAN").string() + ": .+\n$"));
 }
 
 TEST_F(Listenpruefung, AufruffehlerGeben2) {
@@ -382,8 +382,11 @@ TEST_F(Listenpruefung, BlaetterSindEigenstaendigNurFuerDenBesitzerUndTragenJedeT
         // Each TAN of the set with its number, grouped 123 456; none of another set.
         const std::vector<std::string> tans = Listenzeilen(ordner_ / SetDatei(set));
         for (std::size_t i = 0; i < tans.size(); ++i) {
-            EXPECT_THAT(html, HasSubstr(">" + std::to_string(i + 1) + "</span> <span class=\"t\">" +
-                                        tans[i].substr(0, 3) + " " + tans[i].substr(3) + "<"));
+            std::string paar(">");
+            paar += std::to_string(i + 1);
+            paar +=
+                "</span> <span class=\"t\">" + tans[i].substr(0, 3) + " " + tans[i].substr(3) + "<";
+            EXPECT_THAT(html, HasSubstr(paar));
         }
         for (int anderes = 1; anderes <= 3; ++anderes) {
             if (anderes == set)
