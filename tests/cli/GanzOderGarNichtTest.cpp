@@ -405,7 +405,7 @@ TEST_F(Systemaufrufe, EinUebrigerLaufRestWirdGenanntUndEntfernt) {
     }
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
-    EXPECT_THAT(ergebnis.Meldungen, HasSubstr("tanlisten-cli: Fertig!\n"));
+    EXPECT_THAT(ergebnis.Meldungen, HasSubstr("tanlisten-cli:   Fertig!\n"));
     EXPECT_THAT(ergebnis.Meldungen, HasSubstr(o + "/" + rest.front() +
                                               ": übrig aus einem abgebrochenen Lauf, entfernt"));
     EXPECT_THAT(ergebnis.Meldungen, ContainsRegex("Notiz.txt.tmp-1: übrig aus einem abgebrochenen "
@@ -437,7 +437,7 @@ TEST_F(Systemaufrufe, AlteDateienDieBleibenWerdenGenannt) {
                  {"-e", "trace=unlinkat", "-e", "inject=unlinkat:error=EPERM"});
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
-    EXPECT_THAT(ergebnis.Meldungen, HasSubstr("tanlisten-cli: Fertig!\n"));
+    EXPECT_THAT(ergebnis.Meldungen, HasSubstr("tanlisten-cli:   Fertig!\n"));
     PruefeDateien(ordner_, 2, 10, 7);
     const auto bleiben = Tempdateien(ordner_);
     ASSERT_EQ(bleiben.size(), 3u) << ergebnis.Meldungen;

@@ -427,15 +427,19 @@ TEST_F(Listenpruefung, BlaetterGehenErstNachIhremAbgleichUnterDerSperreAnIhrenPl
     };
     const std::string o = ordner_.string();
     const std::string blatt = "TANSet0[123]\\.html";
+    // A sheet's file is synced before it has a name (O_TMPFILE, shown as
+    // "#inode (deleted)"), or by its temporary name where the folder's file
+    // system makes no nameless files.
+    const std::string abgleichbar = "(" + blatt + "|/#[0-9]+>\\(deleted\\))";
     const std::string auszug = LiesDatei(protokoll);
     EXPECT_EQ(std::count_if(aufrufe.begin(), aufrufe.end(),
                             [&](const std::string& z) {
                                 return std::regex_search(
-                                    z, std::regex("fdatasync\\(.*" + blatt + ".* = 0"));
+                                    z, std::regex("fdatasync\\(.*" + abgleichbar + ".* = 0"));
                             }),
               3)
         << auszug;
-    const long letzterAbgleich = finde("fdatasync\\(.*" + blatt, true);
+    const long letzterAbgleich = finde("fdatasync\\(.*" + abgleichbar, true);
     // The lock: the folder itself, or a lock file in it.
     const long sperre = finde("flock\\([0-9]+<" + o + "(/[^>]*)?>, LOCK_EX", false);
     const long ersteUmbenennung = finde("rename.*" + blatt, false);

@@ -245,8 +245,7 @@ TEST_P(Aufruffehler, Status2OhneDatei) {
     const Programmergebnis ergebnis = Verifier(GetParam().Optionen);
     EXPECT_EQ(ergebnis.Status, 2);
     EXPECT_THAT(ergebnis.Meldungen, HasSubstr(GetParam().Meldung));
-    EXPECT_THAT(ergebnis.Meldungen,
-                HasSubstr("Mehr Informationen mit »tanlisten-cli"));
+    EXPECT_THAT(ergebnis.Meldungen, HasSubstr("Mehr Informationen mit »tanlisten-cli"));
     EXPECT_FALSE(fs::exists(ordner_ / Pruefwerte));
 }
 
@@ -329,8 +328,11 @@ TEST_F(Pruefwertbefehl, DateiPrivatGesichertUndGanzAnIhremPlatz) {
         return -1L;
     };
     const std::string o = ordner_.string();
-    const long angelegt = finde("openat\\(.*" + o + ".*O_CREAT.*0600\\) = [0-9]");
-    const long gesichert = finde("fdatasync\\([0-9]+<" + o + "/TAN_Pruefwerte.csv[^>]*>\\) = 0");
+    // Made without a name (O_TMPFILE; "#inode (deleted)" until it is linked)
+    // or, where the file system makes no nameless files, by its temporary name.
+    const long angelegt = finde("openat\\(.*" + o + ".*(O_CREAT|O_TMPFILE).*0600\\) = [0-9]");
+    const long gesichert = finde("fdatasync\\([0-9]+<" + o +
+                                 "/(TAN_Pruefwerte.csv[^>]*|#[0-9]+>\\(deleted\\))>?\\) = 0");
     const long an_ort = finde("(rename|linkat).*TAN_Pruefwerte\\.csv\".* = 0");
     const long ordner_gesichert = finde("fsync\\([0-9]+<" + o + ">\\) = 0");
     std::string auszug;
