@@ -154,9 +154,12 @@ for programm in "$wurzel"/usr/bin/* ${fwurzel:+"$fwurzel"/usr/bin/*}; do
 done
 seite=$wurzel/usr/share/man/man1/tanlisten-cli.1.gz
 jede_option_im_handbuch() {
-    local option fehlt=0
+    local option fehlt=0 text
+    # Read once: with pipefail, grep -q leaving early would make zcat's
+    # broken pipe look like a missing option.
+    text=$(zcat "$seite" | sed 's/\\-/-/g')
     for option in $(HOME="$kratzer" "$cli" --help | grep -oE -- '(^|[ ,])--?[a-zA-Z]+' | tr -d ' ,' | sort -u); do
-        zcat "$seite" | sed 's/\\-/-/g' | grep -qF -- "$option" || { echo "     missing: $option"; fehlt=1; }
+        grep -qF -- "$option" <<<"$text" || { echo "     missing: $option"; fehlt=1; }
     done
     return "$fehlt"
 }
