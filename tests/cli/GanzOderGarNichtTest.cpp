@@ -229,6 +229,13 @@ void PrintTo(const Eingriffsfall& fall, std::ostream* aus) {
 class Eingriff : public Systemaufrufe, public ::testing::WithParamInterface<Eingriffsfall> {};
 
 TEST_P(Eingriff, DieListeIstGanzDieNeueOderGanzDieAlte) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The program's first write is the list file's only in a build without
+    // sanitizers: with them, the runtime's own output comes first and takes
+    // the injected failure.
+    if (GetParam().Name == "SchreibenOhneFortschritt")
+        GTEST_SKIP() << "the first write is the sanitizer runtime's in this build";
+#endif
     const std::string o = ordner_.string();
     ASSERT_EQ(Starte({"--sets", "4", "--tans", "10", "--dir", o}).Status, 0);
     const auto vorher = Ordnerinhalt(ordner_);
