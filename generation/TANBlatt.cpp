@@ -144,7 +144,8 @@ Geheimtext TANBlatt(int set, std::span<const std::int32_t> tans, int stellen,
 }
 
 std::vector<Schreibfehler> SchreibeTANBlaetter(const Listenbefund& befund,
-                                               std::string_view verzeichnis, Dateisystem& system) {
+                                               std::string_view verzeichnis, Dateisystem& system,
+                                               std::vector<Schreibfehler>& hinweise) {
     std::vector<Schreibfehler> fehler;
     const Ordnerangabe angabe = system.Ordner(verzeichnis);
     if (angabe.Mangel())
@@ -173,7 +174,7 @@ std::vector<Schreibfehler> SchreibeTANBlaetter(const Listenbefund& befund,
         if (problem)
             fehler.push_back({ordner->Pfad() + zielname, std::move(*problem)});
     }
-    SetzeDateienEin(*ordner, neu, fehler);
+    SetzeDateienEin(*ordner, neu, fehler, hinweise);
     return fehler;
 }
 
