@@ -718,11 +718,13 @@ TEST_P(OhneTauschFuseGepflanzt, EinNeuerNameErsetztKeineDateiDieInzwischenDaIst)
         {"--sets", "2", "--tans", "10", "--digits", "7", "--dir", o},
         {"-e", "trace=renameat,linkat", "-e", "inject=renameat:signal=SIGSTOP:when=1"});
     bool fortgesetzt = false;
+    // strace's line for the stop starts with the process id, padded to the
+    // width of the largest one the system gives.
     lauf.Beobachter = [&](int, const std::string&) {
         std::smatch treffer;
         const std::string protokoll = LiesDatei(protokoll_);
         if (fortgesetzt ||
-            !std::regex_search(protokoll, treffer, std::regex("(\\d+) --- stopped by SIGSTOP"))) {
+            !std::regex_search(protokoll, treffer, std::regex("(\\d+) +--- stopped by SIGSTOP"))) {
             return;
         }
         std::ofstream(ordner_ / "TANSet01.TAN", std::ios::binary) << gepflanzt;
