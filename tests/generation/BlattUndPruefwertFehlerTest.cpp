@@ -132,8 +132,9 @@ TEST_P(Blattfehler, GemeldetUndDieFrueherenBlaetterBleiben) {
     befund.Angaben.Stellen = 6;
     befund.TANs = ZwoelfTANs();
     FehlerDateisystem system({GetParam().Fehlschlag});
+    std::vector<Schreibfehler> hinweise;
 
-    PruefeFolgen(GetParam(), SchreibeTANBlaetter(befund, temp.Text(), system));
+    PruefeFolgen(GetParam(), SchreibeTANBlaetter(befund, temp.Text(), system, hinweise));
 }
 
 INSTANTIATE_TEST_SUITE_P(Schritte, Blattfehler, ::testing::ValuesIn(Blattfaelle),
@@ -154,9 +155,11 @@ TEST_P(Pruefwertfehler, GemeldetUndDieFruehereDateiBleibt) {
     vorgaben.Iterationen = PruefwertIterationenMindestens;
 
     const TANFolge tans = ZwoelfTANs();
+    std::vector<Schreibfehler> hinweise;
 
-    PruefeFolgen(GetParam(), SchreibePruefwerte(*ordner, Pruefliste{3, 4, 6, tans}, vorgaben,
-                                                SystemSchluesselableitung(), &Zaehlersalz, {}));
+    PruefeFolgen(GetParam(),
+                 SchreibePruefwerte(*ordner, Pruefliste{3, 4, 6, tans}, vorgaben,
+                                    SystemSchluesselableitung(), &Zaehlersalz, {}, hinweise));
 }
 
 INSTANTIATE_TEST_SUITE_P(Schritte, Pruefwertfehler, ::testing::ValuesIn(Pruefwertfaelle),
