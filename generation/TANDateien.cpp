@@ -88,7 +88,7 @@ void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* zie
 // as it exists, so that it is removed whatever happens next.
 void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
                        std::span<const std::int32_t> tans, int stellen, std::span<char> puffer,
-                       Neudateien& neu, std::vector<Schreibfehler>& fehler) {
+                       Neudateien& neu, std::vector<Schreibfehler>& fehler, Phasenzeiten* zeiten) {
     Fehlergrund grund;
     const std::unique_ptr<Tempdatei> datei = ordner.NeueTempdatei(zielname, grund);
     if (!datei) {
@@ -101,7 +101,11 @@ void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
     Fehlergrund problem;
     while (!tans.empty() && !problem) {
         const std::size_t anzahl = std::min(proPuffer, tans.size());
-        FormatiereZeilen(tans.first(anzahl), stellen, puffer.data());
+        {
+            const Phasenmessung messung(zeiten, &Phasenzeiten::Formatieren);
+            FormatiereZeilen(tans.first(anzahl), stellen, puffer.data());
+        }
+        const Phasenmessung messung(zeiten, &Phasenzeiten::Schreiben);
         problem = datei->Schreibe({puffer.data(), anzahl * zeile});
         tans = tans.subspan(anzahl);
     }
@@ -217,7 +221,8 @@ bool IstEigenerTempname(std::string_view name) {
 
 std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
                                               std::string_view verzeichnis, Dateisystem& system,
-                                              std::vector<Schreibfehler>& hinweise) {
+                                              std::vector<Schreibfehler>& hinweise,
+                                              Phasenzeiten* zeiten) {
     const std::span<const std::int32_t> liste(zustand.TANListe);
     const auto proSet = static_cast<std::size_t>(zustand.TANAnzahl);
     const int stellen = zustand.TANStellen;
@@ -240,20 +245,23 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
         if (ordner) {
             const auto anfang = static_cast<std::size_t>(set - 1) * proSet;
             SchreibeTempdatei(*ordner, SetDateiname(set), liste.subspan(anfang, proSet), stellen,
-                              puffer, neu, fehler);
+                              puffer, neu, fehler, zeiten);
         }
     }
     if (!ordner)
         return fehler;
-    SchreibeTempdatei(*ordner, std::string(AlleDateiname), liste, stellen, puffer, neu, fehler);
+    SchreibeTempdatei(*ordner, std::string(AlleDateiname), liste, stellen, puffer, neu, fehler,
+                      zeiten);
     // Every file is on its way to the disk; wait for all of them before the
     // first one takes the place of an old one.
     if (fehler.empty()) {
+        const Phasenmessung messung(zeiten, &Phasenzeiten::Abgleichen);
         for (const auto& [tempname, zielname] : neu) {
             if (Fehlergrund grund = ordner->SynchronisiereDatei(tempname))
                 fehler.push_back({ordner->Pfad() + zielname, std::move(*grund)});
         }
     }
+    const Phasenmessung messung(zeiten, &Phasenzeiten::Ersetzen);
     if (fehler.empty())
         ErsetzeAlle(*ordner, neu, fehler, hinweise);
     else
