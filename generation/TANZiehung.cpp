@@ -30,7 +30,7 @@ void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall) 
     if (zustand.TANListe.size() > spanne)
         throw std::invalid_argument("more TANs asked for than the digit count allows");
 
-    TANMenge gezogen(unten, oben);
+    TANMenge gezogen(unten, oben, zustand.TANListe.size());
     status.BeginnePhase(StatusZiehung);
 
     // Candidates are drawn a few ahead, so that the set can fetch their place
