@@ -1235,10 +1235,11 @@ private:
     fs::path Ziel;
 };
 
-// The interrupt comes the moment the first temporary file exists by name,
+// The interrupt comes the moment the last temporary file exists by name,
 // before the program could note it for the handler: strace holds the
-// creating openat at its exit for 300 ms, the signal is sent then. The file
-// must go all the same. On a FUSE folder, where files are created by name.
+// creating openat at its exit for 300 ms, the signal is sent then. That file
+// and the two made before it must all go. On a FUSE folder, where files are
+// created by name.
 TEST_F(Systemaufrufe, EinAbbruchGleichNachDemAnlegenLaesstKeineTempdatei) {
     const FuseOrdner fuse(wurzel_ / "quelle", ordner_);
     if (!fuse.Eingehaengt) {
@@ -1254,7 +1255,7 @@ TEST_F(Systemaufrufe, EinAbbruchGleichNachDemAnlegenLaesstKeineTempdatei) {
     ASSERT_EQ(Verfolgt(argumente, {"-e", "trace=openat"}).Status, 0);
     const auto vorher = Ordnerinhalt(ordner_);
     const auto aufrufe = LiesProtokoll(protokoll_);
-    const long anlegen = Finde(aufrufe, "openat\\(.*\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT");
+    const long anlegen = FindeLetzten(aufrufe, "openat\\(.*\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT");
     ASSERT_GE(anlegen, 0) << Protokollauszug(aufrufe);
 
     Programmlauf lauf = VerfolgterLauf(
@@ -1262,7 +1263,8 @@ TEST_F(Systemaufrufe, EinAbbruchGleichNachDemAnlegenLaesstKeineTempdatei) {
                     "inject=openat:delay_exit=300000:when=" + std::to_string(anlegen + 1)});
     bool gesendet = false;
     lauf.Beobachter = [&](int prozess, const std::string&) {
-        if (gesendet || Tempdateien(ordner_).empty()) {
+        // Both sets' files and the one of all TANs.
+        if (gesendet || Tempdateien(ordner_).size() < 3) {
             return;
         }
         if (const int kind = KindVon(prozess); kind > 0) {
