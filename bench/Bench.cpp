@@ -2,10 +2,11 @@
 // window, beside a plain sequential write of the same number of bytes in
 // 1 MiB blocks into the same folder, synced at the end as the run syncs its
 // files (what `dd bs=1M conv=fsync` does), and reports each one's peak
-// memory. Goals: the run within 3.5 times the plain write; peak memory at
-// most 80 MiB with 8 digits and 180 MiB with 9.
+// memory. Goals: the run within 1.3 times the plain write with 8 digits and
+// 1.4 times with 9; peak memory at most 60 MiB with 8 digits and 152 MiB
+// with 9. --phasen adds where the run's time goes (median of each phase).
 //
-//   tanlisten-bench [--dir FOLDER] [--repeat N]
+//   tanlisten-bench [--dir FOLDER] [--repeat N] [--phasen]
 //
 // Every measurement runs in a process of its own, so that its peak resident
 // memory is its own.
@@ -14,6 +15,7 @@
 #include "bench/Messhilfen.h"
 #include "bench/StillesFenster.h"
 #include "generation/Generierungslauf.h"
+#include "generation/Phasenzeiten.h"
 
 #include <algorithm>
 #include <chrono>
@@ -40,11 +42,17 @@ using tanlisten::bench::StillesFenster;
 constexpr int Sets = 99;
 constexpr int TANs = 99999;
 // The run may take this many times as long as the plain write.
-constexpr double ZeitZiel = 3.5;
+double ZeitZiel(int stellen) {
+    return stellen == 8 ? 1.3 : 1.4;
+}
+double SpeicherZielMiB(int stellen) {
+    return stellen == 8 ? 60.0 : 152.0;
+}
 
 struct Messung {
     double Sekunden = 0;
     long SpitzeKiB = 0;
+    Phasenzeiten Zeiten;
 };
 
 // Bytes the largest run writes: every TAN twice (set file and TAN_Alle.TAN).
@@ -70,8 +78,8 @@ template <typename Fn> Messung ImKindprozess(Fn fn) {
     if (kind == 0) {
         close(rohr[0]);
         const auto anfang = std::chrono::steady_clock::now();
-        const bool gut = fn();
         Messung m;
+        const bool gut = fn(m.Zeiten);
         m.Sekunden =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - anfang).count();
         rusage nutzung{};
@@ -110,11 +118,23 @@ bool SchreibeBloecke(const fs::path& datei, std::size_t bytes) {
     return fsync(fd) == 0 && close(fd) == 0;
 }
 
-bool GroessterLauf(const fs::path& ordner, int stellen) {
+bool GroessterLauf(const fs::path& ordner, int stellen, Phasenzeiten& zeiten) {
     StillesFenster fenster(std::to_string(Sets), std::to_string(TANs), std::to_string(stellen),
                            ordner.string());
     Laufzustand zustand;
-    return Generierungslauf(fenster, zustand).Erfolgreich() && zustand.TANStellen == stellen;
+    Laufumgebung umgebung;
+    umgebung.Zeiten = &zeiten;
+    return Generierungslauf(fenster, zustand, umgebung).Erfolgreich() &&
+           zustand.TANStellen == stellen;
+}
+
+// The median time of one phase over the runs, in seconds.
+double Phasenmedian(const std::vector<Phasenzeiten>& zeiten,
+                    Phasenzeiten::Dauer Phasenzeiten::*phase) {
+    std::vector<double> sekunden;
+    for (const Phasenzeiten& z : zeiten)
+        sekunden.push_back(std::chrono::duration<double>(z.*phase).count());
+    return Median(sekunden);
 }
 
 } // namespace
@@ -136,6 +156,7 @@ int main(int argc, char** argv) {
         // the old ones costs the write as much again as the writing).
         for (const bool ersetzen : {false, true}) {
             std::vector<double> dd, lauf;
+            std::vector<Phasenzeiten> phasen;
             long spitze = 0;
             LeereOrdner(ordner);
             // Replacing needs one round more: the first finds nothing to replace.
@@ -144,23 +165,26 @@ int main(int argc, char** argv) {
                 // Side by side: the plain write, then the run, into the same folder.
                 if (!ersetzen)
                     LeereOrdner(ordner);
-                dd.push_back(ImKindprozess([&] {
+                dd.push_back(ImKindprozess([&](Phasenzeiten&) {
                                  return SchreibeBloecke(ordner / "dd.bin", LaufBytes(stellen));
                              }).Sekunden);
                 if (!ersetzen)
                     LeereOrdner(ordner);
-                const Messung m = ImKindprozess([&] { return GroessterLauf(ordner, stellen); });
+                const Messung m = ImKindprozess(
+                    [&](Phasenzeiten& zeiten) { return GroessterLauf(ordner, stellen, zeiten); });
                 lauf.push_back(m.Sekunden);
+                phasen.push_back(m.Zeiten);
                 spitze = std::max(spitze, m.SpitzeKiB);
             }
             if (ersetzen) {
                 // The first round of each found nothing to replace.
                 dd.erase(dd.begin());
                 lauf.erase(lauf.begin());
+                phasen.erase(phasen.begin());
             }
             const double verhaeltnis = Median(lauf) / Median(dd);
             const double spitzeMiB = static_cast<double>(spitze) / 1024.0;
-            const double grenzeMiB = stellen == 8 ? 80.0 : 180.0;
+            const double grenzeMiB = SpeicherZielMiB(stellen);
             const char* zustandText = ersetzen ? "replacing files" : "new files";
             char name[80];
             std::snprintf(name, sizeof name, "plain write %zu MB, %s", LaufBytes(stellen) / 1000000,
@@ -172,9 +196,19 @@ int main(int argc, char** argv) {
                         *std::min_element(lauf.begin(), lauf.end()), spitzeMiB);
             std::printf("  run / plain write: %.2f x (goal %.1f x)%s; peak %.1f MiB (limit %.0f "
                         "MiB)%s\n",
-                        verhaeltnis, ZeitZiel, verhaeltnis <= ZeitZiel ? "" : "  OVER", spitzeMiB,
-                        grenzeMiB, spitzeMiB <= grenzeMiB ? "" : "  OVER");
-            allesGut = allesGut && spitzeMiB <= grenzeMiB && verhaeltnis <= ZeitZiel;
+                        verhaeltnis, ZeitZiel(stellen),
+                        verhaeltnis <= ZeitZiel(stellen) ? "" : "  OVER", spitzeMiB, grenzeMiB,
+                        spitzeMiB <= grenzeMiB ? "" : "  OVER");
+            if (aufruf.Phasen())
+                std::printf("  phases, median s: draw %.3f  format %.3f  write %.3f  waiting for "
+                            "lines %.3f  sync %.3f  rename %.3f\n",
+                            Phasenmedian(phasen, &Phasenzeiten::Ziehen),
+                            Phasenmedian(phasen, &Phasenzeiten::Formatieren),
+                            Phasenmedian(phasen, &Phasenzeiten::Schreiben),
+                            Phasenmedian(phasen, &Phasenzeiten::Warten),
+                            Phasenmedian(phasen, &Phasenzeiten::Abgleichen),
+                            Phasenmedian(phasen, &Phasenzeiten::Ersetzen));
+            allesGut = allesGut && spitzeMiB <= grenzeMiB && verhaeltnis <= ZeitZiel(stellen);
         }
     }
     fs::remove_all(ordner);

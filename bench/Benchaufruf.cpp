@@ -18,6 +18,8 @@ Benchaufruf::Benchaufruf(int argc, const char* const* argv, const std::string& b
         ->option_text("FOLDER");
     programm.add_option("--repeat", Anzahl, "measurements of each kind (the median counts)")
         ->option_text("N");
+    programm.add_flag("--phasen", MitPhasen,
+                      "show where the time of a run goes: draw, format, write, sync, rename");
     try {
         programm.parse(argc, argv);
     } catch (const CLI::ParseError& fehler) {

@@ -6,7 +6,7 @@
 namespace tanlisten::bench {
 
 // What a benchmark program is asked for on its command line:
-//   [--dir FOLDER] [--repeat N]
+//   [--dir FOLDER] [--repeat N] [--phasen]
 class Benchaufruf {
 public:
     // Reads the arguments with CLI11. beschreibung: the first line of --help;
@@ -24,6 +24,8 @@ public:
     const std::filesystem::path& Basis() const { return Ordner; }
     // At least 1.
     int Wiederholungen() const { return Anzahl; }
+    // Whether the time of each phase of a run is to be shown (--phasen).
+    bool Phasen() const { return MitPhasen; }
 
     // Creates the folder the measurements write into, "<Basis>/<name>-<prozess>"
     // (the process id keeps two benchmarks at once apart), and returns it.
@@ -32,6 +34,7 @@ public:
 private:
     std::filesystem::path Ordner;
     int Anzahl;
+    bool MitPhasen = false;
     bool Ende = false;
     int Status = 0;
 };

@@ -3,6 +3,7 @@
 #include "generation/Dateisystem.h"
 #include "generation/Feldzahl.h"
 #include "generation/Meldungstexte.h"
+#include "generation/Phasenzeiten.h"
 #include "generation/Statustexte.h"
 #include "generation/SystemZufall.h"
 #include "generation/TANDateien.h"
@@ -122,10 +123,14 @@ Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustan
         std::optional<SystemZufall> systemZufall;
         Zufallsquelle& zufall =
             umgebung.Zufall != nullptr ? *umgebung.Zufall : systemZufall.emplace();
-        ZieheTANs(status, zustand, zufall);
-        ergebnis.Fehlerliste = SchreibeTANDateien(
-            status, zustand, fenster.Feldtext(Feld::Verzeichnis),
-            umgebung.System != nullptr ? *umgebung.System : Systemdateisystem(), ergebnis.Hinweise);
+        {
+            const Phasenmessung messung(umgebung.Zeiten, &Phasenzeiten::Ziehen);
+            ZieheTANs(status, zustand, zufall);
+        }
+        ergebnis.Fehlerliste =
+            SchreibeTANDateien(status, zustand, fenster.Feldtext(Feld::Verzeichnis),
+                               umgebung.System != nullptr ? *umgebung.System : Systemdateisystem(),
+                               ergebnis.Hinweise, umgebung.Zeiten);
         if (!ergebnis.Fehlerliste.empty())
             ergebnis.Art = Laufergebnis::Ausgang::Schreibfehler;
     } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@ namespace tanlisten {
 
 class Dateisystem;
 class Zufallsquelle;
+struct Phasenzeiten;
 
 // What a run takes from outside: the random source, the file system and the
 // clock that paces the status line. Left empty, as programs leave it, each
@@ -17,6 +18,8 @@ struct Laufumgebung {
     Zufallsquelle* Zufall = nullptr;
     Dateisystem* System = nullptr;
     Statustakt::Zeitgeber Uhr = nullptr;
+    // Where the run adds up the time of its phases; none: nothing is measured.
+    Phasenzeiten* Zeiten = nullptr;
 };
 
 } // namespace tanlisten

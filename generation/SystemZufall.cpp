@@ -14,12 +14,6 @@ void SystemZufall::FuellePuffer() {
     Position = 0;
 }
 
-std::uint32_t SystemZufall::Wort() {
-    if (Position == Puffer.size())
-        FuellePuffer();
-    return Puffer[Position++];
-}
-
 std::uint32_t SystemZufall::ZahlUnter(std::uint32_t grenze) {
     // Multiply-and-shift with rejection of the few products that would make
     // some results more likely than others (Lemire, "Fast Random Integer
@@ -34,6 +28,13 @@ std::uint32_t SystemZufall::ZahlUnter(std::uint32_t grenze) {
         }
     }
     return static_cast<std::uint32_t>(produkt >> 32);
+}
+
+void SystemZufall::ZahlenUnter(std::uint32_t grenze, std::span<std::uint32_t> ziel) {
+    // Called directly, not through the table of virtual functions, so that
+    // the compiler can inline it.
+    for (std::uint32_t& zahl : ziel)
+        zahl = SystemZufall::ZahlUnter(grenze);
 }
 
 } // namespace tanlisten

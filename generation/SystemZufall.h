@@ -34,9 +34,14 @@ public:
     explicit SystemZufall(Bytequelle quelle = &SystemZufallsbytes);
 
     std::uint32_t ZahlUnter(std::uint32_t grenze) override;
+    void ZahlenUnter(std::uint32_t grenze, std::span<std::uint32_t> ziel) override;
 
     // The next 32 random bits.
-    std::uint32_t Wort();
+    std::uint32_t Wort() {
+        if (Position == Puffer.size())
+            FuellePuffer();
+        return Puffer[Position++];
+    }
 
 private:
     void FuellePuffer();

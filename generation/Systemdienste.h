@@ -37,6 +37,14 @@ public:
 
     // The file system of the running system.
     virtual Dateisystem& Dateien() = 0;
+
+    // Called at its start by a thread of the core that only computes (the
+    // line formatting beside the writer): interrupts are then handled by the
+    // thread that makes, names and renames the files, whose guards (a new
+    // file noted before the handler may run, renames finished first) hold
+    // only for the thread they run on. Nothing to do where interrupts come
+    // on a thread of their own (Windows).
+    virtual void HalteAbbruecheFern() noexcept {}
 };
 
 // Makes dienste the system's services for the rest of the process. Called

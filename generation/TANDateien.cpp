@@ -4,20 +4,30 @@
 #include "generation/Statustexte.h"
 #include "generation/Tempname.h"
 
+#include "generation/Systemdienste.h"
+
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace tanlisten {
 
 namespace {
 
-// Lines are formatted into a buffer of this size and written in one go.
-constexpr std::size_t PufferBytes = 1 << 20;
+// Lines are formatted into blocks of this size and written in one go; the
+// formatting thread runs at most this many blocks ahead of the writer, so
+// the memory stays the same however long the list.
+constexpr std::size_t BlockBytes = 1 << 20;
+constexpr std::size_t Vorlaufbloecke = 3;
 
 constexpr std::array<char, 200> ZifferPaare = [] {
     std::array<char, 200> paare{};
@@ -83,28 +93,147 @@ void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* zie
     }
 }
 
-// Writes the TANs into a new temporary file of the folder, one line each:
-// the digits, CR, LF; starts its way to the disk and closes it. Remembers the file in "neu" as soon
-// as it exists, so that it is removed whatever happens next.
-void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname,
-                       std::span<const std::int32_t> tans, int stellen, std::span<char> puffer,
-                       Neudateien& neu, std::vector<Schreibfehler>& fehler) {
+// One block of formatted lines on its way from the formatting thread to the
+// writer: the lines of one file, the last block of a file marked as such.
+struct Zeilenblock {
+    std::vector<char, Geheimallokator<char>> Bytes;
+    std::size_t Laenge = 0;
+    bool DateiEnde = false;
+};
+
+// Formats the lines of every file of the run on a thread of its own, while
+// the writer hands the blocks before to the system: the sets in order, then
+// all TANs again for the file with all of them. The blocks go round a ring
+// of Vorlaufbloecke; their memory is secret memory, wiped when the ring
+// goes. The thread ends before the object does, however the run ends; a
+// failure on it reaches the writer from Naechster.
+class Zeilenvorlauf {
+public:
+    Zeilenvorlauf(std::span<const std::int32_t> liste, std::size_t proSet, int stellen,
+                  Phasenzeiten* zeiten)
+        : Liste(liste), ProSet(proSet), Stellen(stellen), Zeiten(zeiten) {
+        for (Zeilenblock& block : Ring)
+            block.Bytes.resize(BlockBytes);
+        Faden = std::thread([this] { Arbeite(); });
+    }
+
+    ~Zeilenvorlauf() {
+        {
+            const std::lock_guard sperre(Zugriff);
+            Halt = true;
+        }
+        Signal.notify_all();
+        Faden.join();
+    }
+
+    Zeilenvorlauf(const Zeilenvorlauf&) = delete;
+    Zeilenvorlauf& operator=(const Zeilenvorlauf&) = delete;
+
+    // The next block, once it is formatted; to be given back with Fertig
+    // before the next one is asked for. Rethrows what ended the formatting.
+    const Zeilenblock& Naechster() {
+        const Phasenmessung messung(Zeiten, &Phasenzeiten::Warten);
+        std::unique_lock sperre(Zugriff);
+        Signal.wait(sperre, [this] { return Gefuellt > Verbraucht || Abbruch; });
+        if (Gefuellt == Verbraucht)
+            std::rethrow_exception(Abbruch);
+        return Ring[Verbraucht % Ring.size()];
+    }
+
+    void Fertig() {
+        {
+            const std::lock_guard sperre(Zugriff);
+            ++Verbraucht;
+        }
+        Signal.notify_all();
+    }
+
+private:
+    void Arbeite() noexcept {
+        AngemeldeteSystemdienste().HalteAbbruecheFern();
+        try {
+            const std::size_t sets = ProSet > 0 ? Liste.size() / ProSet : 0;
+            for (std::size_t set = 0; set < sets; ++set) {
+                if (!Formatiere(Liste.subspan(set * ProSet, ProSet)))
+                    return;
+            }
+            Formatiere(Liste);
+        } catch (...) {
+            const std::lock_guard sperre(Zugriff);
+            Abbruch = std::current_exception();
+            Signal.notify_all();
+        }
+    }
+
+    // The blocks of one file; false when the writer stopped waiting.
+    bool Formatiere(std::span<const std::int32_t> tans) {
+        const auto zeile = static_cast<std::size_t>(Stellen) + 2;
+        const std::size_t proBlock = BlockBytes / zeile;
+        do {
+            std::size_t platz;
+            {
+                std::unique_lock sperre(Zugriff);
+                Signal.wait(sperre, [this] { return Gefuellt - Verbraucht < Ring.size() || Halt; });
+                if (Halt)
+                    return false;
+                platz = Gefuellt % Ring.size();
+            }
+            Zeilenblock& block = Ring[platz];
+            const std::size_t anzahl = std::min(proBlock, tans.size());
+            {
+                const Phasenmessung messung(Zeiten, &Phasenzeiten::Formatieren);
+                FormatiereZeilen(tans.first(anzahl), Stellen, block.Bytes.data());
+            }
+            block.Laenge = anzahl * zeile;
+            tans = tans.subspan(anzahl);
+            block.DateiEnde = tans.empty();
+            {
+                const std::lock_guard sperre(Zugriff);
+                ++Gefuellt;
+            }
+            Signal.notify_all();
+        } while (!tans.empty());
+        return true;
+    }
+
+    const std::span<const std::int32_t> Liste;
+    const std::size_t ProSet;
+    const int Stellen;
+    Phasenzeiten* const Zeiten;
+    std::array<Zeilenblock, Vorlaufbloecke> Ring;
+    std::mutex Zugriff;
+    std::condition_variable Signal;
+    std::size_t Gefuellt = 0;   // blocks formatted so far
+    std::size_t Verbraucht = 0; // blocks given back by the writer
+    bool Halt = false;
+    std::exception_ptr Abbruch;
+    std::thread Faden;
+};
+
+// Writes the next file's blocks from the formatting thread into a new
+// temporary file of the folder, starts its way to the disk and closes it.
+// Remembers the file in "neu" as soon as it exists, so that it is removed
+// whatever happens next. A file that fails takes its blocks all the same.
+void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname, Zeilenvorlauf& zeilen,
+                       Neudateien& neu, std::vector<Schreibfehler>& fehler, Phasenzeiten* zeiten) {
     Fehlergrund grund;
     const std::unique_ptr<Tempdatei> datei = ordner.NeueTempdatei(zielname, grund);
-    if (!datei) {
+    if (!datei)
         fehler.push_back({ordner.Pfad() + zielname, std::move(grund).value_or(std::string())});
-        return;
-    }
-    neu.emplace_back(datei->Name(), zielname);
-    const auto zeile = static_cast<std::size_t>(stellen) + 2;
-    const std::size_t proPuffer = puffer.size() / zeile;
+    else
+        neu.emplace_back(datei->Name(), zielname);
     Fehlergrund problem;
-    while (!tans.empty() && !problem) {
-        const std::size_t anzahl = std::min(proPuffer, tans.size());
-        FormatiereZeilen(tans.first(anzahl), stellen, puffer.data());
-        problem = datei->Schreibe({puffer.data(), anzahl * zeile});
-        tans = tans.subspan(anzahl);
+    for (bool ende = false; !ende;) {
+        const Zeilenblock& block = zeilen.Naechster();
+        if (datei && !problem && block.Laenge > 0) {
+            const Phasenmessung messung(zeiten, &Phasenzeiten::Schreiben);
+            problem = datei->Schreibe({block.Bytes.data(), block.Laenge});
+        }
+        ende = block.DateiEnde;
+        zeilen.Fertig();
     }
+    if (!datei)
+        return;
     if (!problem)
         problem = datei->BeginneAbgleich();
     // Closed also after a failure; the first reason is the one that counts.
@@ -218,14 +347,16 @@ bool IstEigenerTempname(std::string_view name) {
 
 std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
                                               std::string_view verzeichnis, Dateisystem& system,
-                                              std::vector<Schreibfehler>& hinweise) {
+                                              std::vector<Schreibfehler>& hinweise,
+                                              Phasenzeiten* zeiten) {
     const std::span<const std::int32_t> liste(zustand.TANListe);
     const auto proSet = static_cast<std::size_t>(zustand.TANAnzahl);
     const int stellen = zustand.TANStellen;
     std::vector<Schreibfehler> fehler;
     std::unique_ptr<Ausgabeordner> ordner;
     Neudateien neu;
-    std::vector<char, Geheimallokator<char>> puffer(PufferBytes);
+    // Formats the lines on a second thread while this one writes.
+    std::optional<Zeilenvorlauf> zeilen(std::in_place, liste, proSet, stellen, zeiten);
 
     status.BeginnePhase(StatusSchreiben);
     for (int set = 1; set <= zustand.SetAnzahl; ++set) {
@@ -239,22 +370,24 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
                 fehler.push_back({angabe.Name(), std::move(grund).value_or(std::string())});
         }
         if (ordner) {
-            const auto anfang = static_cast<std::size_t>(set - 1) * proSet;
-            SchreibeTempdatei(*ordner, SetDateiname(set), liste.subspan(anfang, proSet), stellen,
-                              puffer, neu, fehler);
+            SchreibeTempdatei(*ordner, SetDateiname(set), *zeilen, neu, fehler, zeiten);
         }
     }
     if (!ordner)
         return fehler;
-    SchreibeTempdatei(*ordner, std::string(AlleDateiname), liste, stellen, puffer, neu, fehler);
+    SchreibeTempdatei(*ordner, std::string(AlleDateiname), *zeilen, neu, fehler, zeiten);
+    // Every line is written: the thread ends and its blocks are wiped.
+    zeilen.reset();
     // Every file is on its way to the disk; wait for all of them before the
     // first one takes the place of an old one.
     if (fehler.empty()) {
+        const Phasenmessung messung(zeiten, &Phasenzeiten::Abgleichen);
         for (const auto& [tempname, zielname] : neu) {
             if (Fehlergrund grund = ordner->SynchronisiereDatei(tempname))
                 fehler.push_back({ordner->Pfad() + zielname, std::move(*grund)});
         }
     }
+    const Phasenmessung messung(zeiten, &Phasenzeiten::Ersetzen);
     if (fehler.empty())
         ErsetzeAlle(*ordner, neu, fehler, hinweise);
     else

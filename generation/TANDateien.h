@@ -2,6 +2,7 @@
 
 #include "generation/Dateisystem.h"
 #include "generation/Laufzustand.h"
+#include "generation/Phasenzeiten.h"
 #include "generation/Schreibfehler.h"
 #include "generation/Statustakt.h"
 
@@ -31,9 +32,11 @@ bool IstEigenerTempname(std::string_view name);
 // path with the system's reason; empty when the list is in place. What the
 // run leaves in the folder besides the list, or finds there left over from
 // a run ended by force, goes to hinweise, each path with what became of it.
+// The time of each phase is added to zeiten, if given.
 std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
                                               std::string_view verzeichnis, Dateisystem& system,
-                                              std::vector<Schreibfehler>& hinweise);
+                                              std::vector<Schreibfehler>& hinweise,
+                                              Phasenzeiten* zeiten = nullptr);
 
 // Files of the folder written under temporary names (closed, on their way
 // to the disk), each with its target: temporary name, target name.

@@ -4,18 +4,27 @@
 
 namespace tanlisten {
 
-namespace {
-
-std::size_t Bytes(std::uint32_t unten, std::uint32_t oben) {
-    if (oben < unten)
-        throw std::invalid_argument("TANMenge: empty range");
-    return ((std::size_t{oben} - unten) / 64 + 1) * sizeof(std::uint64_t);
+TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl)
+    : Unten(unten), Bits(nullptr, Freigabe<std::uint64_t>{}),
+      Tabelle(nullptr, Freigabe<std::uint32_t>{}) {
+    if (oben < unten || unten == 0)
+        throw std::invalid_argument("TANMenge: empty range or 0 in it");
+    const std::uint64_t spanne = std::uint64_t{oben} - unten + 1;
+    const std::size_t bitBytes =
+        static_cast<std::size_t>((spanne - 1) / 64 + 1) * sizeof(std::uint64_t);
+    // Never more than two thirds taken; one place always stays free.
+    const std::size_t plaetze = anzahl + anzahl / 2 + 1;
+    if (plaetze * sizeof(std::uint32_t) < bitBytes) {
+        const std::size_t bytes = plaetze * sizeof(std::uint32_t);
+        Tabelle = {static_cast<std::uint32_t*>(HoleGeheimspeicher(bytes)),
+                   Freigabe<std::uint32_t>{bytes}};
+        Plaetze = plaetze;
+        // Position * Massstab / 2^32 stays below plaetze for every value.
+        Massstab = (std::uint64_t{plaetze} << 32) / spanne;
+    } else {
+        Bits = {static_cast<std::uint64_t*>(HoleGeheimspeicher(bitBytes)),
+                Freigabe<std::uint64_t>{bitBytes}};
+    }
 }
-
-} // namespace
-
-TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben)
-    : Unten(unten), Bits(static_cast<std::uint64_t*>(HoleGeheimspeicher(Bytes(unten, oben))),
-                         Freigabe{Bytes(unten, oben)}) {}
 
 } // namespace tanlisten

@@ -8,16 +8,27 @@
 
 namespace tanlisten {
 
-// The set of TANs drawn so far, as one bit per value of the TAN range.
-// 9 digits take 107 MiB; the memory comes zeroed from the system and is
-// wiped before it goes back (Geheimspeicher).
+// The set of TANs drawn so far, in whichever of two forms takes less
+// memory: one bit per value of the TAN range (8 digits: 11 MiB), or, where
+// the range is much larger than the list, a table of the values themselves
+// with half as many places again as the list has TANs (9 digits, 9.9
+// million TANs: 57 MiB instead of 107 MiB for the bits). The values are
+// uniformly random, so a value's place in the table is its position in the
+// range scaled to the table, and a taken place passes it on to the next
+// one; at most two thirds of the places are ever taken, so a value finds
+// its place or its twin within a few neighbours, mostly in the same cache
+// line. The memory comes zeroed from the system and is wiped before it
+// goes back (Geheimspeicher).
 class TANMenge {
 public:
-    // Values from unten to oben inclusive.
-    TANMenge(std::uint32_t unten, std::uint32_t oben);
+    // Values from unten (at least 1) to oben inclusive; at most anzahl of
+    // them are ever added.
+    TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl);
 
     // Adds the value; false when it was in the set already.
     bool Einfuegen(std::uint32_t wert) {
+        if (Tabelle)
+            return InTabelle(wert);
         const std::uint32_t i = wert - Unten;
         std::uint64_t& wort = Bits[i / 64];
         const std::uint64_t maske = std::uint64_t{1} << (i % 64);
@@ -29,20 +40,47 @@ public:
     // Asks the processor to load the place of a value that is tested soon.
     void Vorab(std::uint32_t wert) const {
 #if defined(__GNUC__)
-        __builtin_prefetch(&Bits[(wert - Unten) / 64], 1);
+        if (Tabelle)
+            __builtin_prefetch(&Tabelle[Platz(wert)], 1);
+        else
+            __builtin_prefetch(&Bits[(wert - Unten) / 64], 1);
 #else
         (void)wert;
 #endif
     }
 
 private:
-    struct Freigabe {
+    template <typename T> struct Freigabe {
         std::size_t Bytes = 0;
-        void operator()(std::uint64_t* p) const noexcept { GibGeheimspeicherZurueck(p, Bytes); }
+        void operator()(T* p) const noexcept { GibGeheimspeicherZurueck(p, Bytes); }
     };
 
+    // The value's first place in the table: its position in the range,
+    // scaled by a multiplication instead of a division.
+    std::size_t Platz(std::uint32_t wert) const {
+        return static_cast<std::size_t>((std::uint64_t{wert - Unten} * Massstab) >> 32);
+    }
+
+    bool InTabelle(std::uint32_t wert) {
+        std::size_t i = Platz(wert);
+        for (;;) {
+            const std::uint32_t da = Tabelle[i];
+            if (da == 0) {
+                Tabelle[i] = wert;
+                return true;
+            }
+            if (da == wert)
+                return false;
+            if (++i == Plaetze)
+                i = 0;
+        }
+    }
+
     std::uint32_t Unten;
-    std::unique_ptr<std::uint64_t[], Freigabe> Bits;
+    std::unique_ptr<std::uint64_t[], Freigabe<std::uint64_t>> Bits;
+    std::unique_ptr<std::uint32_t[], Freigabe<std::uint32_t>> Tabelle;
+    std::size_t Plaetze = 0;
+    std::uint64_t Massstab = 0;
 };
 
 } // namespace tanlisten

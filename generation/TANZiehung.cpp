@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <stdexcept>
 
 namespace tanlisten {
@@ -29,13 +30,14 @@ void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall) 
     if (zustand.TANListe.size() > spanne)
         throw std::invalid_argument("more TANs asked for than the digit count allows");
 
-    TANMenge gezogen(unten, oben);
+    TANMenge gezogen(unten, oben, zustand.TANListe.size());
     status.BeginnePhase(StatusZiehung);
 
     // Candidates are drawn a few ahead, so that the set can fetch their place
-    // in memory while earlier ones are tested. Never more are drawn ahead than
-    // TANs are still missing: the draw takes exactly the random values it
-    // would take one by one, and the list is the same.
+    // in memory while earlier ones are tested, and half a window at a time,
+    // so that the random source is asked once for many. Never more are drawn
+    // ahead than TANs are still missing: the draw takes exactly the random
+    // values it would take one by one, and the list is the same.
     constexpr std::size_t Vorlauf = 64;
     std::array<std::uint32_t, Vorlauf> vorgezogen{};
     std::size_t vorn = 0;
@@ -46,13 +48,21 @@ void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall) 
         status.Weiter();
         std::uint32_t kandidat;
         do {
-            for (; wartend < std::min(Vorlauf, fehlend); ++wartend) {
-                const std::uint32_t neu = unten + zufall.ZahlUnter(spanne);
-                gezogen.Vorab(neu);
-                vorgezogen[(vorn + wartend) % Vorlauf] = neu;
+            if (wartend <= Vorlauf / 2 && wartend < fehlend) {
+                // The candidates still waiting go to the front, new ones behind.
+                std::copy_n(vorgezogen.begin() + static_cast<std::ptrdiff_t>(vorn), wartend,
+                            vorgezogen.begin());
+                vorn = 0;
+                const std::span<std::uint32_t> neu(vorgezogen.data() + wartend,
+                                                   std::min(Vorlauf, fehlend) - wartend);
+                zufall.ZahlenUnter(spanne, neu);
+                for (std::uint32_t& zahl : neu) {
+                    zahl += unten;
+                    gezogen.Vorab(zahl);
+                }
+                wartend += neu.size();
             }
-            kandidat = vorgezogen[vorn];
-            vorn = (vorn + 1) % Vorlauf;
+            kandidat = vorgezogen[vorn++];
             --wartend;
         } while (!gezogen.Einfuegen(kandidat));
         tan = static_cast<std::int32_t>(kandidat);

@@ -3,7 +3,20 @@
 // that tanlisten_systemdienste is needed), so no program runs without them.
 #include "system/posix/PosixSystemdienste.h"
 
+#include "system/posix/PosixAbbruch.h"
+
+#include <pthread.h>
+#include <signal.h>
+
 namespace tanlisten {
+
+void PosixSystemdienste::HalteAbbruecheFern() noexcept {
+    sigset_t abbruch;
+    sigemptyset(&abbruch);
+    for (const int signal : Abbruchsignale)
+        sigaddset(&abbruch, signal);
+    ::pthread_sigmask(SIG_BLOCK, &abbruch, nullptr);
+}
 
 namespace {
 

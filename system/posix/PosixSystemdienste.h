@@ -15,6 +15,7 @@ public:
     void LoescheSicher(void* speicher, std::size_t bytes) noexcept override;
     Fehlergrund Zufallsbytes(void* ziel, std::size_t laenge) override;
     Dateisystem& Dateien() override;
+    void HalteAbbruecheFern() noexcept override;
 };
 
 } // namespace tanlisten

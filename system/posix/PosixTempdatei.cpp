@@ -11,6 +11,15 @@
 
 namespace tanlisten {
 
+namespace {
+
+// Written bytes are sent on their way to the disk in steps of this size:
+// large enough for long requests to the disk, small enough that the disk
+// starts early and dirty pages do not pile up.
+constexpr std::uint64_t AbgleichSchritt = 8 << 20;
+
+} // namespace
+
 PosixTempdatei::PosixTempdatei(Deskriptor datei, std::string name)
     : Datei(std::move(datei)), TempName(std::move(name)) {}
 
@@ -25,6 +34,14 @@ Fehlergrund PosixTempdatei::Schreibe(std::span<const char> bytes) {
         if (n == 0)
             return std::string(NichtsGeschrieben);
         bytes = bytes.subspan(static_cast<std::size_t>(n));
+        Geschrieben += static_cast<std::uint64_t>(n);
+    }
+    if (Geschrieben - Angestossen >= AbgleichSchritt) {
+        if (::sync_file_range(Datei.Get(), static_cast<off_t>(Angestossen),
+                              static_cast<off_t>(Geschrieben - Angestossen),
+                              SYNC_FILE_RANGE_WRITE) != 0)
+            return LetzterGrund();
+        Angestossen = Geschrieben;
     }
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -210,6 +211,52 @@ TEST_F(Systemaufrufe, InDerReihenfolgeDieEineListeGanzUndDauerhaftMacht) {
         PruefeDateien(ordner_, 2, 10, 6);
         EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
     }
+}
+
+// Each file of a run is on the disk before it can take a name in the
+// folder: file by file, its sync comes after its last write and before it
+// is linked under its temporary name (and so before its rename). The files
+// take several blocks each, written while the next ones are formatted; a
+// sync of the wrong file or one left out is seen even when the number of
+// syncs is right.
+TEST_F(Systemaufrufe, JedeDateiIstGesichertBevorSieEinenNamenBekommt) {
+    const std::string o = ordner_.string();
+    const Programmergebnis ergebnis =
+        Verfolgt({"--sets", "5", "--tans", "40000", "--digits", "7", "--dir", o},
+                 {"-e", "trace=write,fdatasync,fsync,linkat"});
+    ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    const auto aufrufe = LiesProtokoll(protokoll_);
+    // A file without a name, known by its inode number as strace -y shows it.
+    const std::regex namenlos(o + "/#([0-9]+)>\\(deleted\\)");
+    std::map<std::string, long> letztesSchreiben;
+    std::map<std::string, std::vector<long>> syncs;
+    std::vector<std::pair<std::string, long>> benannt;
+    for (std::size_t i = 0; i < aufrufe.size(); ++i) {
+        const Aufruf& aufruf = aufrufe[i];
+        std::smatch datei;
+        if (!std::regex_search(aufruf.Zeile, datei, namenlos))
+            continue;
+        const bool gelungen = aufruf.Zeile.ends_with(" = 0");
+        if (aufruf.Name == "write")
+            letztesSchreiben[datei[1]] = static_cast<long>(i);
+        else if ((aufruf.Name == "fdatasync" || aufruf.Name == "fsync") && gelungen)
+            syncs[datei[1]].push_back(static_cast<long>(i));
+        else if (aufruf.Name == "linkat" && gelungen)
+            benannt.emplace_back(datei[1], static_cast<long>(i));
+    }
+    const std::string auszug = Protokollauszug(aufrufe);
+    ASSERT_EQ(benannt.size(), 6u) << auszug;
+    std::vector<std::string> ungesichert;
+    for (const auto& [inode, benennen] : benannt) {
+        const long geschrieben = letztesSchreiben.count(inode) ? letztesSchreiben[inode] : -1;
+        const std::vector<long>& gesichert = syncs[inode];
+        if (geschrieben < 0 || std::none_of(gesichert.begin(), gesichert.end(), [&](long sync) {
+                return sync > geschrieben && sync < benennen;
+            }))
+            ungesichert.push_back("#" + inode);
+    }
+    EXPECT_THAT(ungesichert, IsEmpty()) << "named before its own sync\n" << auszug;
+    PruefeDateien(ordner_, 5, 40000, 7);
 }
 
 // --- A call that fails on purpose: the earlier list stays whole. ---

@@ -228,11 +228,12 @@ TEST_F(Konsolenprogramm, ZuWenigSpeicherFuerDieListeIstEinFehlerMitGrund) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer cannot start with a small address space";
 #else
-    // The largest 9-digit run needs about 40 MiB for the list and 107 MiB to
-    // tell repeats; 120 MiB of address space leave it short.
+    // The largest 9-digit run needs about 38 MiB for the list and 57 MiB to
+    // tell repeats, besides the program itself; 90 MiB of address space
+    // leave it short.
     Programmlauf lauf =
         Lauf({"--sets", "99", "--tans", "99999", "--digits", "9", "--dir", ordner_.string()});
-    lauf.Speichergrenze = 120L << 20;
+    lauf.Speichergrenze = 90L << 20;
 
     const Programmergebnis ergebnis = lauf.Fuehreaus();
 

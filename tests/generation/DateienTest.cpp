@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,23 @@ TEST_F(TANDateienTest, VolleDateiLaesstDieAlteListeUnversehrt) {
     // Not even the set files that fitted replace anything.
     EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), alt);
     EXPECT_EQ(DateienIn(temp.Ort()), std::vector<std::string>{"TAN_Alle.TAN"});
+}
+
+// The lines are formatted on a second thread: a failure there ends the run
+// on the run's own thread, as a failure of its own would, with the thread
+// gone and the list of the run before untouched. Every file's lines fail
+// to format (no TAN has ten digits), the first as soon as it is written.
+TEST_F(TANDateienTest, EinFehlerBeimFormatierenEndetDenLaufUndLaesstDieAlteListe) {
+    Schreibe(temp.Text());
+    ASSERT_TRUE(fehler.empty());
+    const std::string alt = LiesDatei(temp.Ort() / "TAN_Alle.TAN");
+    zustand.TANStellen = 10;
+
+    EXPECT_THROW(Schreibe(temp.Text()), std::out_of_range);
+
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), alt);
+    EXPECT_EQ(DateienIn(temp.Ort()),
+              MitSperrdatei({"TANSet01.TAN", "TANSet02.TAN", "TANSet03.TAN", "TAN_Alle.TAN"}));
 }
 
 TEST_F(TANDateienTest, DateienGehoerenNurDemEigentuemer) {

@@ -1,4 +1,5 @@
 #include "generation/SystemZufall.h"
+#include "generation/TANMenge.h"
 #include "generation/TANZiehung.h"
 #include "tests/support/AufzeichnendesFenster.h"
 #include "tests/support/SkriptZufall.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <ostream>
 #include <set>
 
 namespace tanlisten::test {
@@ -72,6 +74,43 @@ TEST(TANBereich, GrenzenJeStellenzahl) {
     EXPECT_THROW(KleinsteTAN(1), std::out_of_range);
     EXPECT_THROW(KleinsteTAN(10), std::out_of_range);
 }
+
+// ---- The set of values drawn, in both its forms ---------------------------
+
+struct Mengenfall {
+    const char* Name;
+    std::uint32_t Unten;
+    std::uint32_t Oben;
+};
+
+void PrintTo(const Mengenfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class TANMengeTest : public ::testing::TestWithParam<Mengenfall> {};
+
+// Both ends of the range and values crowding at its end (in the table form
+// they pass on over the table's end to its start): each is new once and
+// found again after that, also when added again in another order.
+TEST_P(TANMengeTest, JederWertIstEinmalNeuUndDannBekannt) {
+    const auto [name, unten, oben] = GetParam();
+    const std::vector<std::uint32_t> werte = {oben, oben - 1, unten, oben - 2,
+                                              unten + (oben - unten) / 2};
+    TANMenge menge(unten, oben, werte.size());
+    std::vector<bool> erstesMal, zweitesMal;
+    for (const std::uint32_t wert : werte)
+        erstesMal.push_back(menge.Einfuegen(wert));
+    for (auto wert = werte.rbegin(); wert != werte.rend(); ++wert)
+        zweitesMal.push_back(menge.Einfuegen(*wert));
+    EXPECT_THAT(erstesMal, ::testing::Each(true));
+    EXPECT_THAT(zweitesMal, ::testing::Each(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formen, TANMengeTest,
+                         ::testing::Values(Mengenfall{"BitJeWert", 10, 98},
+                                           // 107 MiB of bits for five values: the table form.
+                                           Mengenfall{"TabelleDerWerte", 100000000, 999999998}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Repeats, with a scripted source ---------------------------------------
 
