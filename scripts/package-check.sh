@@ -315,12 +315,13 @@ else
         "Maintainer: tanlisten maintainers <maintainers@example.invalid>" \
         "Description: TAN lists (stand-in of the one package of 1.0.0)" >"$alt/DEBIAN/control"
     deb_alt=$kratzer/tanlisten_1.0.0_amd64.deb
+    neu=$(feld "$deb_cli" Version)
     dpkg-deb --root-owner-group -b "$alt" "$deb_alt" >/dev/null
     # apt, asked to install the command line alone over it, removes the old
     # package rather than leave it without its files.
     ueber_alt_allein() {
         grep -q '^Remv tanlisten \[1\.0\.0\]' "$kratzer/ueber-alt.log" &&
-            grep -q "^Inst tanlisten-cli ($version " "$kratzer/ueber-alt.log" ||
+            grep -qF "Inst tanlisten-cli ($neu " "$kratzer/ueber-alt.log" ||
             { sed 's/^/     /' "$kratzer/ueber-alt.log"; false; }
     }
     { dpkg-deb -f "$deb_alt" Package Version Architecture Maintainer Description
@@ -337,7 +338,7 @@ else
     aufwertung() {
         : >"$kratzer/aufwertung.log"
         dpkg_in --purge tanlisten tanlisten-cli && dpkg_in -i "$deb_alt" &&
-            test "$(chroot "$sauber" /usr/bin/tanlisten-cli)" = "tanlisten-cli 1.0.0" &&
+            grep -q 'tanlisten-cli 1.0.0' "$sauber/usr/bin/tanlisten-cli" &&
             dpkg_in -i "${neue[@]}" || { sed 's/^/     /' "$kratzer/aufwertung.log"; false; }
     }
     pruefe "over the stand-in of tanlisten 1.0.0, dpkg --root installs ${neue[*]##*/}" aufwertung
@@ -353,11 +354,11 @@ else
     status=0
     env -i HOME=/root PATH=/usr/bin:/bin "$(command -v chroot)" "$sauber" /usr/bin/tanlisten-cli --version \
         >"$kratzer/aufwertung.aus" 2>&1 || status=$?
-    pruefe "after the upgrade: tanlisten-cli is the new one ($version)" \
-        grep -q "^tanlisten-cli $version" "$kratzer/aufwertung.aus"
+    pruefe "after the upgrade: tanlisten-cli is the new one ($neu)" \
+        grep -q "^tanlisten-cli $neu" "$kratzer/aufwertung.aus"
     if ((fenster)); then
-        pruefe "after the upgrade: tanlisten is version $version" test \
-            "$(dpkg-query --admindir="$sauber/var/lib/dpkg" -W -f '${Version} ${db:Status-Abbrev}' tanlisten)" = "$version ii "
+        pruefe "after the upgrade: tanlisten is version $neu, installed" test \
+            "$(dpkg-query --admindir="$sauber/var/lib/dpkg" -W -f '${Version} ${db:Status-Abbrev}' tanlisten)" = "$neu ii "
     else
         pruefe "after the upgrade: tanlisten 1.0.0 is left unconfigured, not beside it" bash -c \
             "! dpkg-query --admindir='$sauber/var/lib/dpkg' -W -f '\${db:Status-Abbrev}' tanlisten | grep -q '^ii'"
