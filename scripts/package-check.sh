@@ -330,10 +330,12 @@ else
         >"$kratzer/ueber-alt.log" 2>&1 || true
     pruefe "over tanlisten 1.0.0, apt installs tanlisten-cli alone by removing the old package" ueber_alt_allein
     ((fenster)) && sauber=$kratzer/sauber-fenster || sauber=$kratzer/sauber-cli
-    # Both new packages at once, as the window is installed; the command
-    # line alone may leave the old package unconfigured, as apt would remove it.
-    neue=("$deb_cli")
-    ((fenster)) && neue+=("$deb_fenster") || neue=(--auto-deconfigure "$deb_cli")
+    # The command line first, with --auto-deconfigure as apt calls dpkg: its
+    # Breaks set the old package aside, its Replaces take the files over
+    # (the window package first would remove them before, and hide a
+    # missing Replaces). Then the window, upgrading the old package.
+    neue=(--auto-deconfigure "$deb_cli")
+    ((fenster)) && neue+=("$deb_fenster")
     dpkg_in() { dpkg --root="$sauber" --log=/dev/null --force-script-chrootless "$@" >>"$kratzer/aufwertung.log" 2>&1; }
     aufwertung() {
         : >"$kratzer/aufwertung.log"
@@ -341,7 +343,7 @@ else
             grep -q 'tanlisten-cli 1.0.0' "$sauber/usr/bin/tanlisten-cli" &&
             dpkg_in -i "${neue[@]}" || { sed 's/^/     /' "$kratzer/aufwertung.log"; false; }
     }
-    pruefe "over the stand-in of tanlisten 1.0.0, dpkg --root installs ${neue[*]##*/}" aufwertung
+    pruefe "over the stand-in of tanlisten 1.0.0, dpkg --root installs ${neue[*]:1}" aufwertung
     besitzer() { # path, package
         local gefunden
         gefunden=$(dpkg --root="$sauber" -S "$1" 2>&1) || { echo "     $gefunden"; return 1; }
