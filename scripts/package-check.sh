@@ -346,7 +346,8 @@ else
     pruefe "over the stand-in of tanlisten 1.0.0, dpkg --root installs ${neue[*]:1}" aufwertung
     besitzer() { # path, package
         local gefunden
-        gefunden=$(dpkg --root="$sauber" -S "$1" 2>&1) || { echo "     $gefunden"; return 1; }
+        # Its warnings about the root's short status records go elsewhere.
+        gefunden=$(dpkg --root="$sauber" -S "$1" 2>/dev/null) || { echo "     not found: $1"; return 1; }
         [[ $gefunden == "$2: $1" ]] || { echo "     $gefunden"; false; }
     }
     for pfad in /usr/bin/tanlisten-cli /usr/share/man/man1/tanlisten-cli.1.gz \
