@@ -10,6 +10,7 @@
 #include "system/Speicherabbild.h"
 
 #include <string>
+#include <utility>
 
 namespace tanlisten {
 
@@ -35,11 +36,15 @@ int Blattbefehl(std::string_view verzeichnis) {
         Melde(KeineBlaetter);
         return AusgangSchreibfehler;
     }
+    std::vector<Schreibfehler> hinweise;
     const std::vector<Schreibfehler> fehler =
-        SchreibeTANBlaetter(befund, verzeichnis, Systemdateisystem());
+        SchreibeTANBlaetter(befund, verzeichnis, Systemdateisystem(), hinweise);
     befund.TANs = {};
-    for (const Schreibfehler& f : fehler)
-        Melde(f.Pfad + ": " + f.Grund);
+    // The failures, then what stays in the folder besides (also after
+    // sheets that are all in place).
+    for (const auto* liste : {&fehler, &std::as_const(hinweise)})
+        for (const Schreibfehler& f : *liste)
+            Melde(f.Pfad + ": " + f.Grund);
     return fehler.empty() ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 

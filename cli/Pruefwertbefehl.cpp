@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tanlisten {
 
@@ -198,12 +199,16 @@ int Pruefwertbefehl(const Pruefwertaufruf& aufruf) {
         fortschritt = [&zeile](std::size_t fertig, std::size_t gesamt) {
             zeile.Zeige(fertig, gesamt);
         };
+    std::vector<Schreibfehler> hinweise;
     const std::vector<Schreibfehler> fehler =
         SchreibePruefwerte(*ordner, pruefliste, vorgaben, SystemSchluesselableitung(),
-                           &SystemZufallsbytes, fortschritt);
+                           &SystemZufallsbytes, fortschritt, hinweise);
     zeile.Loesche();
-    for (const Schreibfehler& f : fehler)
-        Melde(Sicher(f.Pfad) + ": " + Sicher(f.Grund));
+    // The failures, then what stays in the folder besides (also after a
+    // file that is in place).
+    for (const auto* liste : {&fehler, &std::as_const(hinweise)})
+        for (const Schreibfehler& f : *liste)
+            Melde(Sicher(f.Pfad) + ": " + Sicher(f.Grund));
     return fehler.empty() ? AusgangAllesGeschrieben : AusgangSchreibfehler;
 }
 

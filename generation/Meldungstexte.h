@@ -66,6 +66,10 @@ inline constexpr const char* AlteDateiBleibt =
 inline constexpr const char* AlteTANsBleiben =
     "die neue Liste steht, aber die Datei mit den TANs der vorigen Liste konnte nicht "
     "entfernt werden: ";
+// The same for a file that tanlisten-cli sheets or verifier replaced:
+// "<folder>TANSet01.html: <AlteFassungBleibt><reason>; sie liegt unter …".
+inline constexpr const char* AlteFassungBleibt =
+    "die neue Datei steht, aber ihre vorige Fassung konnte nicht entfernt werden: ";
 // A temporary file of a failed run could not be removed.
 inline constexpr const char* TANsBleiben =
     "eine temporäre Datei mit TANs dieses Laufs konnte nicht entfernt werden: ";

@@ -258,7 +258,8 @@ std::vector<Schreibfehler> SchreibePruefwerte(Ausgabeordner& ordner, const Pruef
                                               const Pruefwertvorgaben& vorgaben,
                                               const Schluesselableitung& ableitung,
                                               Salzquelle salzquelle,
-                                              const Pruefwertfortschritt& fortschritt) {
+                                              const Pruefwertfortschritt& fortschritt,
+                                              std::vector<Schreibfehler>& hinweise) {
     const std::string zielname(PruefwerteDateiname);
     std::vector<Schreibfehler> fehler;
     Fehlergrund grund;
@@ -283,7 +284,7 @@ std::vector<Schreibfehler> SchreibePruefwerte(Ausgabeordner& ordner, const Pruef
     if (problem)
         fehler.push_back({ordner.Pfad() + zielname, std::move(*problem)});
     // Synced and put in place as the list's files are, or removed after a fault.
-    SetzeDateienEin(ordner, neu, fehler);
+    SetzeDateienEin(ordner, neu, fehler, hinweise);
     return fehler;
 }
 

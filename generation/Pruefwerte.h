@@ -71,11 +71,14 @@ using Pruefwertfortschritt = std::function<void(std::size_t fertig, std::size_t 
 // writes them to TAN_Pruefwerte.csv in the folder the way the list files
 // are written: a private temporary file, synced, put in place whole under
 // the folder's lock; any failure leaves the file of before. Every failure,
-// each path with its reason; empty when the file is in place.
+// each path with its reason; empty when the file is in place. What stays
+// in the folder besides (the file of before that could not be removed, a
+// left-over of a run ended by force) goes to hinweise.
 std::vector<Schreibfehler> SchreibePruefwerte(Ausgabeordner& ordner, const Pruefliste& liste,
                                               const Pruefwertvorgaben& vorgaben,
                                               const Schluesselableitung& ableitung,
                                               Salzquelle salzquelle,
-                                              const Pruefwertfortschritt& fortschritt);
+                                              const Pruefwertfortschritt& fortschritt,
+                                              std::vector<Schreibfehler>& hinweise);
 
 } // namespace tanlisten

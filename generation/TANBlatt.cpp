@@ -115,9 +115,9 @@ Geheimtext TANBlatt(int set, std::span<const std::int32_t> tans, int stellen,
     HaengeAn(html, BlattAnleitung);
     HaengeAn(html, "</p>\n");
 
-    std::size_t anfang = 0;
-    for (int seite = 0; anfang < tans.size(); ++seite) {
-        const std::size_t zeilen = seite == 0 ? ZeilenErsteSeite : ZeilenJeSeite;
+    // The first page has fewer rows: the heading and the instruction take the rest.
+    std::size_t zeilen = ZeilenErsteSeite;
+    for (std::size_t anfang = 0; anfang < tans.size();) {
         const std::size_t aufSeite = std::min(tans.size() - anfang, zeilen * Spalten);
         // A page not full gets columns of equal height.
         const std::size_t jeSpalte = (aufSeite + Spalten - 1) / Spalten;
@@ -137,13 +137,15 @@ Geheimtext TANBlatt(int set, std::span<const std::int32_t> tans, int stellen,
         }
         HaengeAn(html, "</div>\n");
         anfang += aufSeite;
+        zeilen = ZeilenJeSeite;
     }
     HaengeAn(html, "</body>\n</html>\n");
     return html;
 }
 
 std::vector<Schreibfehler> SchreibeTANBlaetter(const Listenbefund& befund,
-                                               std::string_view verzeichnis, Dateisystem& system) {
+                                               std::string_view verzeichnis, Dateisystem& system,
+                                               std::vector<Schreibfehler>& hinweise) {
     std::vector<Schreibfehler> fehler;
     const Ordnerangabe angabe = system.Ordner(verzeichnis);
     if (angabe.Mangel())
@@ -172,7 +174,7 @@ std::vector<Schreibfehler> SchreibeTANBlaetter(const Listenbefund& befund,
         if (problem)
             fehler.push_back({ordner->Pfad() + zielname, std::move(*problem)});
     }
-    SetzeDateienEin(*ordner, neu, fehler);
+    SetzeDateienEin(*ordner, neu, fehler, hinweise);
     return fehler;
 }
 

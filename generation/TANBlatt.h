@@ -42,8 +42,10 @@ Geheimtext TANBlatt(int set, std::span<const std::int32_t> tans, int stellen,
 // named by the Verzeichnis text, the way the list files are written: each
 // whole under a temporary name, synced, then all put in place under the
 // folder's lock, or none. Returns every failure; empty when all are in
-// place.
+// place. What stays in the folder besides (a sheet of before that could not
+// be removed, a left-over of a run ended by force) goes to hinweise.
 std::vector<Schreibfehler> SchreibeTANBlaetter(const Listenbefund& befund,
-                                               std::string_view verzeichnis, Dateisystem& system);
+                                               std::string_view verzeichnis, Dateisystem& system,
+                                               std::vector<Schreibfehler>& hinweise);
 
 } // namespace tanlisten

@@ -152,8 +152,9 @@ void RaeumeReste(Ausgabeordner& ordner, bool listeSteht, std::vector<Schreibfehl
 // synced right after the renames, so that the time in which a power cut
 // could leave a mixed list is as short as the renames themselves; then the
 // old files go, and what earlier runs left over.
+// altText: what an old file is that stays after a good run.
 void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schreibfehler>& fehler,
-                 std::vector<Schreibfehler>& hinweise) {
+                 std::vector<Schreibfehler>& hinweise, const char* altText = AlteTANsBleiben) {
     if (Fehlergrund grund = ordner.Sperre()) {
         fehler.push_back({ordner.Angabe().Name(), std::move(*grund)});
         EntferneAlle(ordner, neu, fehler);
@@ -188,7 +189,7 @@ void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schre
     // The old files go only once the new list is on the disk. A file that
     // stays is named; after a good run the list is whole all the same.
     if (fehler.empty())
-        EntferneAlle(ordner, neu, hinweise, AlteTANsBleiben);
+        EntferneAlle(ordner, neu, hinweise, altText);
     else
         EntferneAlle(ordner, neu, fehler);
     RaeumeReste(ordner, fehler.empty(), hinweise);
@@ -262,19 +263,15 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
 }
 
 void SetzeDateienEin(Ausgabeordner& ordner, const Neudateien& neu,
-                     std::vector<Schreibfehler>& fehler) {
+                     std::vector<Schreibfehler>& fehler, std::vector<Schreibfehler>& hinweise) {
     if (fehler.empty()) {
         for (const auto& [tempname, zielname] : neu) {
             if (Fehlergrund grund = ordner.SynchronisiereDatei(tempname))
                 fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
         }
     }
-    // What stays behind after a good run (an old file that could not go, a
-    // left-over of a run ended by force) is not reported by the sheets and
-    // the verifier file yet; the next list run names it.
-    std::vector<Schreibfehler> hinweise;
     if (fehler.empty())
-        ErsetzeAlle(ordner, neu, fehler, hinweise);
+        ErsetzeAlle(ordner, neu, fehler, hinweise, AlteFassungBleibt);
     else
         EntferneAlle(ordner, neu, fehler);
 }

@@ -43,8 +43,10 @@ using Neudateien = std::vector<std::pair<std::string, std::string>>;
 // is on the disk, then replaces all targets under the folder's lock, all of
 // them or none, and syncs the folder. With faults already in fehler, or
 // when one step fails, every temporary file is removed and nothing stays
-// replaced. Adds each failure to fehler.
+// replaced. Adds each failure to fehler. What stays in the folder after
+// the files are in place (an old file that could not be removed, with where
+// it lies; a left-over of a run ended by force) goes to hinweise.
 void SetzeDateienEin(Ausgabeordner& ordner, const Neudateien& neu,
-                     std::vector<Schreibfehler>& fehler);
+                     std::vector<Schreibfehler>& fehler, std::vector<Schreibfehler>& hinweise);
 
 } // namespace tanlisten

@@ -446,7 +446,9 @@ PosixAusgabeordner::Laufdatei* PosixAusgabeordner::Finde(const std::string& temp
 // the old file moves aside under a name of its own first, then the new one
 // takes its place. Between the two the target is missing. When the new one
 // cannot go in place, the old one goes back; when that fails too, it stays
-// where it waits, the reason says where, and nothing removes it.
+// where it waits, the reason says where, and nothing removes it. Neither
+// the new file nor the old one going back replaces a file that someone made
+// at the target in the meantime (see NimmFreienNamen).
 Fehlergrund PosixAusgabeordner::ErsetzeOhneTausch(Laufdatei& datei, const std::string& zielname) {
     OhneTausch = true;
     const int d = Ordner.Get();
@@ -464,10 +466,10 @@ Fehlergrund PosixAusgabeordner::ErsetzeOhneTausch(Laufdatei& datei, const std::s
             return Systemgrund(fehler);
         altname.clear();
     }
-    if (::renameat(d, datei.Tempname.c_str(), d, zielname.c_str()) != 0) {
+    if (NimmFreienNamen(datei.Tempname, zielname) != 0) {
         std::string grund = LetzterGrund();
         if (!altname.empty()) {
-            if (::renameat(d, altname.c_str(), d, zielname.c_str()) != 0)
+            if (NimmFreienNamen(altname, zielname) != 0)
                 grund += std::string("; ") + NichtZurueckgesetzt + LetzterGrund() +
                          AlteDateiBleibt + altname;
             VergissTempdatei(platz);
@@ -479,6 +481,31 @@ Fehlergrund PosixAusgabeordner::ErsetzeOhneTausch(Laufdatei& datei, const std::s
     datei.Ersetzt = true;
     GibTempnamenFrei(datei);
     return std::nullopt;
+}
+
+// Gives the file under the name von the name nach, never over a file of
+// that name: without rename flags a plain rename would replace a file made
+// at nach since it was checked. A hard link fails on an existing name
+// (EEXIST); the name von is removed after it. If that removal fails, the
+// link is taken back and the step fails. Only a file system without hard
+// links (FAT, some FUSE file systems: EPERM, EOPNOTSUPP) takes the plain
+// rename, for this file and every later one. 0, or -1 with errno.
+int PosixAusgabeordner::NimmFreienNamen(const std::string& von, const std::string& nach) {
+    const int d = Ordner.Get();
+    if (!OhneLinks) {
+        if (::linkat(d, von.c_str(), d, nach.c_str(), 0) == 0) {
+            if (::unlinkat(d, von.c_str(), 0) == 0)
+                return 0;
+            const int fehler = errno;
+            ::unlinkat(d, nach.c_str(), 0);
+            errno = fehler;
+            return -1;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+            return -1;
+        OhneLinks = true;
+    }
+    return ::renameat(d, von.c_str(), d, nach.c_str());
 }
 
 Fehlergrund PosixAusgabeordner::PruefeEigeneDatei(const Laufdatei& datei,

@@ -68,6 +68,9 @@ private:
                                              int platz, Fehlergrund& grund);
     Laufdatei* Finde(const std::string& tempname);
     Fehlergrund ErsetzeOhneTausch(Laufdatei& datei, const std::string& zielname);
+    // renameat that never replaces a file at nach (by a hard link where the
+    // file system has them): 0, or -1 with errno.
+    int NimmFreienNamen(const std::string& von, const std::string& nach);
     // Whether the file at zielname is still the run's new file of datei;
     // the reason when it cannot tell or it is not.
     Fehlergrund PruefeEigeneDatei(const Laufdatei& datei, const std::string& zielname);
@@ -86,6 +89,9 @@ private:
     // The folder's file system refused a rename flag once: every later
     // file takes the way without them at once.
     bool OhneTausch = false;
+    // The folder's file system refused a hard link once: without rename
+    // flags, names are then taken by a plain rename.
+    bool OhneLinks = false;
     std::vector<Laufdatei> Dateien;
 };
 

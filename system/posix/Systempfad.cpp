@@ -30,8 +30,9 @@ std::string Heimverzeichnis() {
     }
     if (heim.empty())
         return std::string(1, '.');
-    while (heim.size() > 1 && heim.back() == '/')
-        heim.pop_back();
+    // Without its trailing slashes, but "/" stays "/".
+    const std::size_t letztes = heim.find_last_not_of('/');
+    heim.erase(letztes == std::string::npos ? 1 : letztes + 1);
     return heim;
 }
 
@@ -43,7 +44,10 @@ std::string Systempfad(std::string_view ausgabepfad) {
     if (BeginntMitLaufwerk(p)) {
         std::string rest = p.substr(2);
         std::string heim = Heimverzeichnis();
-        if (heim.back() != '/' && (rest.empty() || rest.front() != '/'))
+        // One slash between them, also when the home folder is "/" itself.
+        if (!rest.empty() && rest.front() == '/')
+            rest.erase(0, 1);
+        if (heim.empty() || heim.back() != '/')
             heim.push_back('/');
         p = heim + rest;
     }

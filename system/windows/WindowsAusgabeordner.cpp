@@ -80,6 +80,22 @@ bool BehalteBeimSchliessen(HANDLE datei) {
            FALSE;
 }
 
+// FileDispositionInfoEx and its flag FILE_DISPOSITION_FLAG_ON_CLOSE
+// (Windows 10 1709 and later), which MinGW's headers declare only for a
+// newer _WIN32_WINNT than this program's.
+constexpr auto DispositionErweitert = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+constexpr DWORD DispositionLoeschen = 0x1;
+constexpr DWORD DispositionBeimSchliessen = 0x8;
+
+// Sets (loeschen) or takes back the delete-on-close mark that the file was
+// created with (FILE_FLAG_DELETE_ON_CLOSE). Setting it again on such a
+// handle changes nothing and tells whether the system can take it back:
+// systems without FileDispositionInfoEx refuse both.
+bool SetzeAnlageMarke(HANDLE datei, bool loeschen) {
+    DWORD flags = DispositionBeimSchliessen | (loeschen ? DispositionLoeschen : 0);
+    return SetFileInformationByHandle(datei, DispositionErweitert, &flags, sizeof flags) != FALSE;
+}
+
 } // namespace
 
 WindowsAusgabeordner::WindowsAusgabeordner(Ordnerangabe angabe, Kernelgriff ordner,
@@ -101,17 +117,33 @@ std::unique_ptr<Tempdatei> WindowsAusgabeordner::NeueTempdatei(const std::string
     std::unique_ptr<Tempdatei> datei;
     NimmFreienTempnamen(zielname, grund, [&](std::string name) {
         // Not shared at all: nobody else can open, delete or rename it.
+        // Marked for deletion from its creation where the mark can be taken
+        // back before the rename: then no moment leaves it behind.
         const std::wstring pfad = Basis + Breit(name);
+        const bool abAnlage = AnlageMarkeRuecknehmbar.value_or(true);
         const HANDLE h = LegeTempdateiAn([&] {
             return CreateFileW(pfad.c_str(), GENERIC_WRITE | DELETE, 0, &attribute, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+                               FILE_ATTRIBUTE_NORMAL | (abAnlage ? FILE_FLAG_DELETE_ON_CLOSE : 0),
+                               nullptr);
         });
         if (h != INVALID_HANDLE_VALUE) {
+            if (!AnlageMarkeRuecknehmbar) {
+                AnlageMarkeRuecknehmbar = SetzeAnlageMarke(h, true);
+                if (!*AnlageMarkeRuecknehmbar) {
+                    // The mark would stay to the end: this empty file goes
+                    // with its handle, and every file is marked after its
+                    // creation instead, under a new name.
+                    VergissTempdatei(h);
+                    CloseHandle(h);
+                    return Namenswahl::Vergeben;
+                }
+            }
             Neudatei neu;
             neu.Tempname = name;
             neu.Neu.reset(h);
+            neu.MarkeAbAnlage = abAnlage;
             // Gone with the handle, however the process ends, until Ersetze.
-            if (!LoescheBeimSchliessen(h)) {
+            if (!abAnlage && !LoescheBeimSchliessen(h)) {
                 grund = LetzterGrund();
                 VergissTempdatei(h);
                 return Namenswahl::Fehler;
@@ -231,12 +263,16 @@ Fehlergrund WindowsAusgabeordner::Ersetze(const std::string& tempname,
         }
     }
     const std::wstring zielpfad = Basis + Breit(zielname);
-    // A file marked for deletion cannot be renamed: the mark goes just
-    // before, and comes back when the rename fails.
-    const bool behalten = BehalteBeimSchliessen(datei->Neu.get());
-    if (!behalten || !BenenneUm(datei->Neu.get(), zielpfad)) {
+    // A file marked for deletion cannot be renamed, and one created marked
+    // would still go when its handle closes: the mark goes just before, and
+    // comes back (FileDispositionInfo's) when the rename fails.
+    const HANDLE h = datei->Neu.get();
+    if (datei->MarkeAbAnlage && SetzeAnlageMarke(h, false))
+        datei->MarkeAbAnlage = false;
+    if (datei->MarkeAbAnlage || !BehalteBeimSchliessen(h) || !BenenneUm(h, zielpfad)) {
         std::string grund = LetzterGrund();
-        LoescheBeimSchliessen(datei->Neu.get());
+        if (!datei->MarkeAbAnlage)
+            LoescheBeimSchliessen(h);
         // The old file goes back under its name; if it cannot, it is kept
         // where it waits (held on, not deleted, until the run ends) and the
         // reason says where.

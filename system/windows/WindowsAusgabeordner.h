@@ -4,6 +4,7 @@
 #include "system/windows/Griff.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ inline DWORD (*Umbenennungseingriff)(const std::wstring& pfad) = nullptr;
 // way from PruefeZiel on, moved aside to a free temporary name by Ersetze
 // and deleted by Entferne, or moved back by NimmZurueck. A new file is
 // marked for deletion when its handle closes, from its creation until just
-// before Ersetze renames it: a process ended by force leaves none.
+// before Ersetze renames it: a process ended by force leaves none. Where the
+// system can take back a mark given at creation (FILE_FLAG_DELETE_ON_CLOSE,
+// taken back by FileDispositionInfoEx), the file is created marked; else
+// (Windows 10 before 1709, Wine 8) it is marked right after its creation,
+// while it is still empty.
 class WindowsAusgabeordner final : public Ausgabeordner {
 public:
     // basis: the folder as the system names the one held, with a closing
@@ -54,6 +59,8 @@ private:
         std::string Tempname;
         // Held from creation until removed or the run ends.
         Kernelgriff Neu;
+        // Created with FILE_FLAG_DELETE_ON_CLOSE, not taken back yet.
+        bool MarkeAbAnlage = false;
         bool Platziert = false;
         std::string Zielname;
         // The file replaced, under the name Sicherung, until Entferne.
@@ -70,6 +77,9 @@ private:
     std::wstring Basis;
     Kernelgriff Sperrdatei;
     std::vector<Neudatei> Neudateien;
+    // Whether this system takes back a delete-on-close mark given at
+    // creation: asked with the first temporary file.
+    std::optional<bool> AnlageMarkeRuecknehmbar;
     // Targets checked by PruefeZiel and not replaced yet, each with the file
     // that stands there (null when there is none).
     std::map<std::string, Kernelgriff> Ziele;

@@ -280,10 +280,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A file system that cannot exchange two names (NFS, FUSE): the old
         // file moves aside first; the list goes in place all the same...
         Eingriffsfall{"OhneTausch", {"-e", "inject=renameat2:error=EINVAL"}, 0, "^$", true},
-        // ... or, when a rename fails there, back as it was.
+        // ... or, when a file fails to take its name there, back as it was
+        // (linkat 1-5: the five files' temporary names; 6: the first set
+        // takes its name, 7: the second).
         Eingriffsfall{
             "OhneTauschZweiteUmbenennung",
-            {"-e", "inject=renameat2:error=EINVAL", "-e", "inject=renameat:error=EIO:when=4"},
+            {"-e", "inject=renameat2:error=EINVAL", "-e", "inject=linkat:error=EIO:when=7"},
             1,
             "TANSet02.TAN: Input/output error",
             false},
@@ -460,6 +462,59 @@ TEST_F(Systemaufrufe, AlteDateienDieBleibenWerdenGenannt) {
     }
 }
 
+struct Nachlauffall {
+    std::string Name;
+    std::vector<std::string> Befehl;  // the command and its options
+    std::vector<std::string> Dateien; // the files it writes
+};
+
+void PrintTo(const Nachlauffall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class AlteFassungen : public Systemaufrufe, public ::testing::WithParamInterface<Nachlauffall> {};
+
+// The sheets and the verifier file of a new list replace those of the list
+// before, and no old file can be removed (every unlinkat fails): the new
+// files are in place, exit 0, and each old file is named where it lies,
+// with its old bytes there.
+TEST_P(AlteFassungen, DieNichtEntferntWerdenKoennenWerdenGenannt) {
+    const Nachlauffall& fall = GetParam();
+    const std::string o = ordner_.string();
+    std::vector<std::string> befehl = fall.Befehl;
+    befehl.insert(befehl.end(), {"--dir", o});
+    ASSERT_EQ(Starte({"--sets", "3", "--tans", "10", "--dir", o}).Status, 0);
+    ASSERT_EQ(Starte(befehl).Status, 0);
+    ASSERT_EQ(Starte({"--sets", "3", "--tans", "10", "--dir", o}).Status, 0);
+    const auto vorher = Ordnerinhalt(ordner_);
+
+    const Programmergebnis ergebnis =
+        Verfolgt(befehl, {"-e", "trace=unlinkat", "-e", "inject=unlinkat:error=EPERM"});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    const auto bleiben = Tempdateien(ordner_);
+    std::vector<std::string> ziele;
+    for (const std::string& name : bleiben) {
+        const std::string ziel = name.substr(0, name.find(".tmp-"));
+        ziele.push_back(ziel);
+        EXPECT_EQ(LiesDatei(ordner_ / name), vorher.at(ziel)) << name;
+        EXPECT_NE(LiesDatei(ordner_ / ziel), vorher.at(ziel)) << ziel << " is not the new file";
+        EXPECT_THAT(ergebnis.Meldungen,
+                    HasSubstr("tanlisten-cli: " + o + "/" + ziel +
+                              ": die neue Datei steht, aber ihre vorige Fassung konnte nicht "
+                              "entfernt werden: Operation not permitted; sie liegt unter " +
+                              o + "/" + name + "\n"));
+    }
+    EXPECT_THAT(ziele, ::testing::UnorderedElementsAreArray(fall.Dateien)) << ergebnis.Meldungen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, AlteFassungen,
+    ::testing::Values(
+        Nachlauffall{"Blaetter", {"sheets"}, {"TANSet01.html", "TANSet02.html", "TANSet03.html"}},
+        Nachlauffall{"Pruefwerte", {"verifier", "--iterations", "1000"}, {"TAN_Pruefwerte.csv"}}),
+    [](const auto& info) { return info.param.Name; });
+
 // --- A file system that cannot swap files (FUSE, NFS): real, not injected. ---
 
 // bindfs (FUSE) over a folder of the test: it refuses every rename flag, as
@@ -559,8 +614,8 @@ INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, OhneTauschFuseLauf,
 
 struct Rueckgabefall {
     std::string Name;
-    std::string Eingriff; // strace's inject option for renameat
-    std::size_t Behalten; // old files that cannot go back and stay
+    std::vector<std::string> Eingriffe; // strace's inject options
+    std::size_t Behalten;               // old files that cannot go back and stay
 };
 
 void PrintTo(const Rueckgabefall& fall, std::ostream* aus) {
@@ -571,18 +626,21 @@ class OhneTauschFuseRueckgabe : public OhneTauschFuse,
                                 public ::testing::WithParamInterface<Rueckgabefall> {};
 
 // Without rename flags each old file moves aside (renameat) before the new
-// one takes its name (renameat). The second set's new file fails to go in
-// place; then putting old files back fails too. Every old file is either
-// back under its name or kept under the temporary name the reason gives,
-// with its old bytes: never removed.
+// one takes its name (linkat, then the temporary name goes). The second
+// set's new file fails to go in place; then putting old files back fails
+// too. Every old file is either back under its name or kept under the
+// temporary name the reason gives, with its old bytes: never removed.
 TEST_P(OhneTauschFuseRueckgabe, EinAltesDasNichtZurueckKannBleibtErhalten) {
     const std::string o = ordner_.string();
     ASSERT_EQ(Starte({"--sets", "4", "--tans", "10", "--dir", o}).Status, 0);
     const auto vorher = Ordnerinhalt(ordner_);
 
-    const Programmergebnis ergebnis = Verfolgt(
-        {"--sets", "4", "--tans", "10", "--digits", "7", "--dir", o},
-        {"-e", "trace=renameat,renameat2", "-e", "inject=renameat:" + GetParam().Eingriff});
+    std::vector<std::string> strace = {"-e", "trace=renameat,renameat2,linkat"};
+    for (const std::string& eingriff : GetParam().Eingriffe) {
+        strace.insert(strace.end(), {"-e", "inject=" + eingriff});
+    }
+    const Programmergebnis ergebnis =
+        Verfolgt({"--sets", "4", "--tans", "10", "--digits", "7", "--dir", o}, strace);
 
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_THAT(ergebnis.Meldungen, ContainsRegex("TANSet02.TAN: Input/output error"));
@@ -607,16 +665,102 @@ TEST_P(OhneTauschFuseRueckgabe, EinAltesDasNichtZurueckKannBleibtErhalten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Konsolenprogramm, OhneTauschFuseRueckgabe,
-    ::testing::Values(
-        // The first set's old file goes back after the second set's own
-        // put-back worked (renameat 1-2: set 1, 3-5: set 2, 6: set 1 back).
-        Rueckgabefall{"ZuruecklegenDesErstenScheitert", "error=EIO:when=4+2", 1},
-        // The second set's old file cannot go back either: its name is
-        // then missing, the old file waits under its temporary name.
-        Rueckgabefall{"AuchDasEigeneZuruecklegenScheitert", "error=EIO:when=4+", 2}),
-    [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, OhneTauschFuseRueckgabe,
+                         ::testing::Values(
+                             // The first set's old file goes back after the second set's own
+                             // put-back worked. renameat: 1 set 1 aside, 2 set 2 aside, 3 set 1
+                             // back over its new file; linkat: 1 set 1 in, 2 set 2 in, 3 set 2
+                             // back to its free name.
+                             Rueckgabefall{"ZuruecklegenDesErstenScheitert",
+                                           {"linkat:error=EIO:when=2", "renameat:error=EIO:when=3"},
+                                           1},
+                             // The second set's old file cannot go back either: its name is
+                             // then missing, the old file waits under its temporary name.
+                             Rueckgabefall{
+                                 "AuchDasEigeneZuruecklegenScheitert",
+                                 {"linkat:error=EIO:when=2+", "renameat:error=EIO:when=3+"},
+                                 2}),
+                         [](const auto& info) { return info.param.Name; });
+
+struct Pflanzfall {
+    std::string Name;
+    int SetsVorher; // the list of the run before in the FUSE folder (0: none)
+};
+
+void PrintTo(const Pflanzfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class OhneTauschFuseGepflanzt : public OhneTauschFuse,
+                                public ::testing::WithParamInterface<Pflanzfall> {};
+
+// Without rename flags, nothing but the run's own check keeps a new file
+// from replacing a file at its target. Right after the first set's target
+// was found free or its old file moved aside (the first renameat; strace
+// stops the run there with SIGSTOP), the test makes a file at that name, as
+// root too. The run must not replace it: it fails, the planted file stays
+// as it was, the rest of the folder is the list of the run before, and an
+// old file that cannot go back because of the planted one is kept and named.
+TEST_P(OhneTauschFuseGepflanzt, EinNeuerNameErsetztKeineDateiDieInzwischenDaIst) {
+    const Pflanzfall& fall = GetParam();
+    const std::string o = ordner_.string();
+    fs::create_directory(ordner_);
+    fs::permissions(ordner_, fs::perms::owner_all);
+    if (fall.SetsVorher > 0) {
+        ASSERT_EQ(
+            Starte({"--sets", std::to_string(fall.SetsVorher), "--tans", "10", "--dir", o}).Status,
+            0);
+    }
+    const auto vorher = Ordnerinhalt(ordner_);
+    const std::string gepflanzt = "gepflanzt\r\n";
+
+    Programmlauf lauf = VerfolgterLauf(
+        {"--sets", "2", "--tans", "10", "--digits", "7", "--dir", o},
+        {"-e", "trace=renameat,linkat", "-e", "inject=renameat:signal=SIGSTOP:when=1"});
+    bool fortgesetzt = false;
+    // strace's line for the stop starts with the process id, padded to the
+    // width of the largest one the system gives.
+    lauf.Beobachter = [&](int, const std::string&) {
+        std::smatch treffer;
+        const std::string protokoll = LiesDatei(protokoll_);
+        if (fortgesetzt ||
+            !std::regex_search(protokoll, treffer, std::regex("(\\d+) +--- stopped by SIGSTOP"))) {
+            return;
+        }
+        std::ofstream(ordner_ / "TANSet01.TAN", std::ios::binary) << gepflanzt;
+        fortgesetzt = ::kill(std::stoi(treffer[1]), SIGCONT) == 0;
+    };
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    ASSERT_TRUE(fortgesetzt) << LiesDatei(protokoll_);
+    EXPECT_EQ(ergebnis.Status, 1) << ergebnis.Meldungen;
+    EXPECT_EQ(LiesDatei(ordner_ / "TANSet01.TAN"), gepflanzt)
+        << ergebnis.Meldungen << LiesDatei(protokoll_);
+    EXPECT_THAT(ergebnis.Meldungen, HasSubstr(o + "/TANSet01.TAN: File exists"));
+    // The folder: the run before's files, the planted one, the lock file
+    // and, if there was one, the old first set where it waited.
+    auto erwartet = vorher;
+    erwartet["TANSet01.TAN"] = gepflanzt;
+    erwartet[".tanlisten-sperre"] = "";
+    const auto behalten = Tempdateien(ordner_);
+    if (fall.SetsVorher == 0) {
+        EXPECT_THAT(behalten, IsEmpty());
+    } else {
+        ASSERT_EQ(behalten.size(), 1u) << ergebnis.Meldungen;
+        erwartet[behalten[0]] = vorher.at("TANSet01.TAN");
+        EXPECT_THAT(ergebnis.Meldungen,
+                    HasSubstr("konnte nicht zurückgelegt werden, der Ordner enthält Dateien "
+                              "dieses und des vorigen Laufs: File exists; die Datei, die ersetzt "
+                              "werden sollte, liegt jetzt unter " +
+                              behalten[0]));
+    }
+    EXPECT_EQ(Ordnerinhalt(ordner_), erwartet) << ergebnis.Meldungen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, OhneTauschFuseGepflanzt,
+                         ::testing::Values(Pflanzfall{"AnEinemFreienNamen", 0},
+                                           Pflanzfall{"AnDerStelleEinerAltenDatei", 2}),
+                         [](const auto& info) { return info.param.Name; });
 
 // --- Other users: a stranger's file in a shared sticky folder, links. ---
 
@@ -1188,10 +1332,11 @@ private:
     fs::path Ziel;
 };
 
-// The interrupt comes the moment the first temporary file exists by name,
+// The interrupt comes the moment the last temporary file exists by name,
 // before the program could note it for the handler: strace holds the
-// creating openat at its exit for 300 ms, the signal is sent then. The file
-// must go all the same. On a FUSE folder, where files are created by name.
+// creating openat at its exit for 300 ms, the signal is sent then. That file
+// and the two made before it must all go. On a FUSE folder, where files are
+// created by name.
 TEST_F(Systemaufrufe, EinAbbruchGleichNachDemAnlegenLaesstKeineTempdatei) {
     const FuseOrdner fuse(wurzel_ / "quelle", ordner_);
     if (!fuse.Eingehaengt) {
@@ -1207,7 +1352,7 @@ TEST_F(Systemaufrufe, EinAbbruchGleichNachDemAnlegenLaesstKeineTempdatei) {
     ASSERT_EQ(Verfolgt(argumente, {"-e", "trace=openat"}).Status, 0);
     const auto vorher = Ordnerinhalt(ordner_);
     const auto aufrufe = LiesProtokoll(protokoll_);
-    const long anlegen = Finde(aufrufe, "openat\\(.*\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT");
+    const long anlegen = FindeLetzten(aufrufe, "openat\\(.*\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT");
     ASSERT_GE(anlegen, 0) << Protokollauszug(aufrufe);
 
     Programmlauf lauf = VerfolgterLauf(
@@ -1215,7 +1360,8 @@ TEST_F(Systemaufrufe, EinAbbruchGleichNachDemAnlegenLaesstKeineTempdatei) {
                     "inject=openat:delay_exit=300000:when=" + std::to_string(anlegen + 1)});
     bool gesendet = false;
     lauf.Beobachter = [&](int prozess, const std::string&) {
-        if (gesendet || Tempdateien(ordner_).empty()) {
+        // Both sets' files and the one of all TANs.
+        if (gesendet || Tempdateien(ordner_).size() < 3) {
             return;
         }
         if (const int kind = KindVon(prozess); kind > 0) {

@@ -311,6 +311,19 @@ TEST(Systempfad, BackslashTrenntLaufwerkStehtFuerHeimordner) {
         EXPECT_EQ(Systempfad(pfad), erwartet) << pfad;
 }
 
+// The home folder as services and containers set it: the root folder itself
+// (also written with several slashes) and a path without its last slash.
+TEST(Systempfad, HeimordnerWurzelOderOhneSchraegstrichGibtGenauEinenTrenner) {
+    const std::pair<std::string, std::string> faelle[] = {{"/", "/TAN/"},
+                                                          {"///", "/TAN/"},
+                                                          {"/home/nutzer", "/home/nutzer/TAN/"},
+                                                          {"/home/nutzer//", "/home/nutzer/TAN/"}};
+    for (const auto& [heimordner, erwartet] : faelle) {
+        Umgebung heim("HOME", heimordner.c_str());
+        EXPECT_EQ(Systempfad("C:\\TAN\\"), erwartet) << "HOME=" << heimordner;
+    }
+}
+
 #endif
 
 // The names a run takes for left-overs of its own: a list file's name,

@@ -32,28 +32,27 @@ constexpr double Unendlich = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Tabelle, FeldzahlTest,
-    ::testing::Values(Lesefall{"7", 7}, Lesefall{"007", 7}, Lesefall{"  12 \t", 12},
-                      Lesefall{"+3", 3}, Lesefall{"-5", -5}, Lesefall{"2.5", 2.5},
-                      Lesefall{"2,5", 2.5}, Lesefall{".5", 0.5}, Lesefall{"5.", 5},
-                      Lesefall{"1e2", 100}, Lesefall{"2,5E-1", 0.25}, Lesefall{"1e400", Unendlich},
-                      Lesefall{"-1e400", -Unendlich}, Lesefall{"1e99999999999999999999", Unendlich},
-                      Lesefall{"0.0001e-400", 0}, Lesefall{"0e999999", 0},
-                      // Not numbers: treated like an empty field.
-                      Lesefall{"", std::nullopt}, Lesefall{"   ", std::nullopt},
-                      Lesefall{"abc", std::nullopt}, Lesefall{"12abc", std::nullopt},
-                      Lesefall{"inf", std::nullopt}, Lesefall{"nan", std::nullopt},
-                      Lesefall{"0x10", std::nullopt}, Lesefall{"1 000", std::nullopt},
-                      Lesefall{"1.000,5", std::nullopt}, Lesefall{".", std::nullopt},
-                      Lesefall{"-", std::nullopt}, Lesefall{"1e", std::nullopt},
-                      Lesefall{"e5", std::nullopt}, Lesefall{"--1", std::nullopt},
-                      Lesefall{"\xd9\xa1", std::nullopt}, // an Arabic-Indic digit one
-                      // Numbers of any length.
-                      Lesefall{"1" + std::string(300, '0'), 1e300},
-                      Lesefall{"12" + std::string(300, '0') + "e-300", 12},
-                      Lesefall{std::string(300, '0') + "7", 7},
-                      Lesefall{"-" + std::string(400, '9'), -Unendlich},
-                      Lesefall{"0," + std::string(400, '0') + "1", 0},
-                      Lesefall{std::string(300, '1') + "x", std::nullopt}));
+    ::testing::Values(
+        Lesefall{"7", 7}, Lesefall{"007", 7}, Lesefall{"  12 \t", 12},
+        Lesefall{"\n\r\f\v9\v\f\r\n", 9}, Lesefall{"+3", 3}, Lesefall{"-5", -5},
+        Lesefall{"2.5", 2.5}, Lesefall{"2,5", 2.5}, Lesefall{".5", 0.5}, Lesefall{"5.", 5},
+        Lesefall{"1e2", 100}, Lesefall{"2,5E-1", 0.25}, Lesefall{"1e400", Unendlich},
+        Lesefall{"-1e400", -Unendlich}, Lesefall{"1e99999999999999999999", Unendlich},
+        Lesefall{"0.0001e-400", 0}, Lesefall{"0e999999", 0},
+        // Not numbers: treated like an empty field.
+        Lesefall{"", std::nullopt}, Lesefall{"   ", std::nullopt}, Lesefall{"abc", std::nullopt},
+        Lesefall{"12abc", std::nullopt}, Lesefall{"inf", std::nullopt},
+        Lesefall{"nan", std::nullopt}, Lesefall{"0x10", std::nullopt},
+        Lesefall{"1 000", std::nullopt}, Lesefall{"1.000,5", std::nullopt},
+        Lesefall{".", std::nullopt}, Lesefall{"-", std::nullopt}, Lesefall{"1e", std::nullopt},
+        Lesefall{"e5", std::nullopt}, Lesefall{"--1", std::nullopt},
+        Lesefall{"\xd9\xa1", std::nullopt}, // an Arabic-Indic digit one
+        // Numbers of any length.
+        Lesefall{"1" + std::string(300, '0'), 1e300},
+        Lesefall{"12" + std::string(300, '0') + "e-300", 12},
+        Lesefall{std::string(300, '0') + "7", 7}, Lesefall{"-" + std::string(400, '9'), -Unendlich},
+        Lesefall{"0," + std::string(400, '0') + "1", 0},
+        Lesefall{std::string(300, '1') + "x", std::nullopt}));
 
 TEST(FeldzahlLaenge, VieleFuehrendeNullenZaehlenGegenDenExponenten) {
     // 0.(ten million zeros)1 is 10^-10000001; times 10^99999999 it is too

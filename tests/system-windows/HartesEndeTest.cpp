@@ -2,6 +2,10 @@
 // the task manager ends it (TerminateProcess): every temporary file was
 // marked for deletion when its handle closes, so the system removes each
 // one with the process, and the list of the run before stays as it was.
+// Where the system can take back a mark given at creation, a file is
+// created marked and none stays; elsewhere (Windows 10 before 1709, Wine 8)
+// it is marked right after its creation, and a kill in between leaves that
+// one file, still empty: never a TAN.
 #include "tests/support/TempVerzeichnis.h"
 
 #include <gmock/gmock.h>
@@ -19,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
+using ::testing::Le;
+using ::testing::SizeIs;
 
 // tanlisten-cli.exe of this build, beside the tests' folder.
 fs::path Konsolenprogramm() {
@@ -36,6 +42,24 @@ std::vector<std::string> Tempdateien(const fs::path& ordner) {
             namen.push_back(name);
     }
     return namen;
+}
+
+// Whether the system takes back a delete-on-close mark given at creation
+// (FileDispositionInfoEx, FILE_DISPOSITION_FLAG_ON_CLOSE): asked the way
+// Microsoft documents it, on a file of the test's own.
+bool MarkeAbAnlageRuecknehmbar(const fs::path& ordner) {
+    const fs::path probe = ordner / "probe";
+    const HANDLE datei = CreateFileW(probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                     FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    EXPECT_NE(datei, INVALID_HANDLE_VALUE) << GetLastError();
+    DWORD behalten = 0x8; // FILE_DISPOSITION_FLAG_ON_CLOSE without _DELETE
+    const bool ja = SetFileInformationByHandle(datei, static_cast<FILE_INFO_BY_HANDLE_CLASS>(21),
+                                               &behalten, sizeof behalten) != FALSE;
+    CloseHandle(datei);
+    // Taken back, the mark left the file; else it went with the handle.
+    EXPECT_EQ(fs::exists(probe), ja);
+    fs::remove(probe);
+    return ja;
 }
 
 // Starts a run of many large files into ordner and ends it by force once
@@ -64,13 +88,12 @@ bool BeendeWaehrendDesSchreibens(const fs::path& ordner, std::size_t ab) {
     return laeuft;
 }
 
-// Not run yet: a file exists by its temporary name for a moment between
-// CreateFileW and its delete-on-close mark, and a kill that lands there
-// leaves that one file (seen once in a few runs under Wine). It stays until
-// the file is created marked; the next run names and removes such a file.
-TEST(HartesEnde, DISABLED_WaehrendDesSchreibensLaesstKeineTempdatei) {
+// The test ends the run the moment a temporary file appears, so it often
+// lands right after a file's creation.
+TEST(HartesEnde, WaehrendDesSchreibensLaesstKeineTempdatei) {
     ASSERT_TRUE(fs::exists(Konsolenprogramm())) << Konsolenprogramm();
     TempVerzeichnis temp;
+    const bool abAnlage = MarkeAbAnlageRuecknehmbar(temp.Ort());
     const fs::path ordner = temp.Ort() / "Listen";
     // The list of a run before, to stay as it was.
     fs::create_directory(ordner);
@@ -81,7 +104,17 @@ TEST(HartesEnde, DISABLED_WaehrendDesSchreibensLaesstKeineTempdatei) {
     for (const std::size_t ab : {std::size_t{1}, std::size_t{20}}) {
         SCOPED_TRACE("ended once " + std::to_string(ab) + " temporary files existed");
         ASSERT_TRUE(BeendeWaehrendDesSchreibens(ordner, ab)) << "the run ended before";
-        EXPECT_THAT(Tempdateien(ordner), IsEmpty());
+        const std::vector<std::string> reste = Tempdateien(ordner);
+        if (abAnlage) {
+            EXPECT_THAT(reste, IsEmpty());
+        } else {
+            EXPECT_THAT(reste, SizeIs(Le(1u)));
+            for (const std::string& rest : reste) {
+                EXPECT_EQ(fs::file_size(ordner / rest), 0u) << rest << " holds TANs";
+                // As the next run would: it names and removes such a file.
+                fs::remove(ordner / rest);
+            }
+        }
         EXPECT_EQ(DateienIn(ordner), (std::vector<std::string>{"TANSet01.TAN", "TAN_Alle.TAN"}));
         EXPECT_EQ(LiesDatei(ordner / "TANSet01.TAN"), "1234567\r\n");
     }

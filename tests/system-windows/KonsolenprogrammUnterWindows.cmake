@@ -3,25 +3,8 @@
 # whose parent folder is missing, its message on a redirected stderr and on
 # a console.
 #   cmake -DCLI=<tanlisten-cli.exe> -DORDNER=<scratch folder> [-DEMULATOR=<wine command>] -P this
-foreach(var CLI ORDNER)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "${var} is not set")
-    endif()
-endforeach()
-
-file(REMOVE_RECURSE "${ORDNER}")
-file(MAKE_DIRECTORY "${ORDNER}")
-
-# The scratch folder as the program sees it: under Wine a path like Z:\...
-if(EMULATOR)
-    execute_process(COMMAND ${EMULATOR} winepath -w "${ORDNER}"
-        OUTPUT_VARIABLE windowsordner OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0 OR NOT windowsordner MATCHES "^[A-Za-z]:\\\\")
-        message(FATAL_ERROR "winepath failed (${rc}): '${windowsordner}'")
-    endif()
-else()
-    file(TO_NATIVE_PATH "${ORDNER}" windowsordner)
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Laufvorbereitung.cmake)
+bereite_lauf_vor(CLI ORDNER)
 
 # stderr goes to a file: execute_process would drop the CR of CR LF.
 function(starte ausgang verzeichnis)

@@ -3,24 +3,9 @@
 # is named with file and line, exit 1, and no sheets; left-over sets of a
 # larger earlier run are named with exit 0.
 #   cmake -DCLI=<tanlisten-cli.exe> -DORDNER=<scratch folder> [-DEMULATOR=<wine command>] -P this
-foreach(var CLI ORDNER)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "${var} is not set")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Laufvorbereitung.cmake)
+bereite_lauf_vor(CLI ORDNER)
 
-file(REMOVE_RECURSE "${ORDNER}")
-file(MAKE_DIRECTORY "${ORDNER}")
-
-if(EMULATOR)
-    execute_process(COMMAND ${EMULATOR} winepath -w "${ORDNER}"
-        OUTPUT_VARIABLE windowsordner OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0 OR NOT windowsordner MATCHES "^[A-Za-z]:\\\\")
-        message(FATAL_ERROR "winepath failed (${rc}): '${windowsordner}'")
-    endif()
-else()
-    file(TO_NATIVE_PATH "${ORDNER}" windowsordner)
-endif()
 set(liste "${windowsordner}\\Liste-Ä")
 
 # Runs tanlisten-cli with the arguments; expects the exit status, leaves

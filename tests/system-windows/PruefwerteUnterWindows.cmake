@@ -5,25 +5,10 @@
 # with exit 1 and no file.
 #   cmake -DCLI=<tanlisten-cli.exe> -DORDNER=<scratch folder> -DSKRIPT=<pruefwerte.py>
 #         [-DEMULATOR=<wine command>] -P this
-foreach(var CLI ORDNER SKRIPT)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "${var} is not set")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Laufvorbereitung.cmake)
+bereite_lauf_vor(CLI ORDNER SKRIPT)
 find_program(PYTHON python3 REQUIRED)
 
-file(REMOVE_RECURSE "${ORDNER}")
-file(MAKE_DIRECTORY "${ORDNER}")
-
-if(EMULATOR)
-    execute_process(COMMAND ${EMULATOR} winepath -w "${ORDNER}"
-        OUTPUT_VARIABLE windowsordner OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0 OR NOT windowsordner MATCHES "^[A-Za-z]:\\\\")
-        message(FATAL_ERROR "winepath failed (${rc}): '${windowsordner}'")
-    endif()
-else()
-    file(TO_NATIVE_PATH "${ORDNER}" windowsordner)
-endif()
 set(liste "${windowsordner}\\Liste-Ä")
 set(linuxliste "${ORDNER}/Liste-Ä")
 
