@@ -4,7 +4,7 @@
 #include "cli/Terminaltext.h"
 #include "generation/Dateisystem.h"
 #include "generation/Listenpruefung.h"
-#include "generation/Listentexte.h"
+#include "generation/Meldungstexte.h"
 #include "generation/TANBlatt.h"
 #include "system/Abbruchschutz.h"
 #include "system/Speicherabbild.h"

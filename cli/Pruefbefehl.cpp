@@ -3,7 +3,7 @@
 #include "cli/Listenbefehle.h"
 #include "cli/Terminaltext.h"
 #include "generation/Listenpruefung.h"
-#include "generation/Listentexte.h"
+#include "generation/Meldungstexte.h"
 #include "system/Speicherabbild.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "generation/Dateisystem.h"
 #include "generation/Geheimspeicher.h"
-#include "generation/Listentexte.h"
+#include "generation/Meldungstexte.h"
 #include "generation/TANDateien.h"
 
 #include <algorithm>

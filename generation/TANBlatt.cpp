@@ -1,6 +1,5 @@
 #include "generation/TANBlatt.h"
 
-#include "generation/Listentexte.h"
 #include "generation/Meldungstexte.h"
 #include "generation/TANDateien.h"
 

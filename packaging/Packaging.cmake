@@ -124,6 +124,15 @@ set(CPACK_DEBIAN_CLI_DESCRIPTION
     "\n\nThis package holds tanlisten-cli, for scripts and servers. It needs no\n"
     "graphical environment.")
 string(JOIN "" CPACK_DEBIAN_CLI_DESCRIPTION ${CPACK_DEBIAN_CLI_DESCRIPTION})
+# Up to 1.0.0 the one package tanlisten held tanlisten-cli, its manual page
+# and completion; since 1.1.0 they are this package's. It takes them over
+# from an installed tanlisten of before (Replaces) and does not stand beside
+# one (Breaks), so that installing it over 1.0.0 is an upgrade, not a file
+# conflict (Debian policy 7.6.1). The version is the one of the split, not
+# the current one: a tanlisten of 1.1.0 or later holds none of these files.
+set(TANLISTEN_AUFTEILUNG "tanlisten (<< 1.1.0~)")
+set(CPACK_DEBIAN_CLI_PACKAGE_BREAKS "${TANLISTEN_AUFTEILUNG}")
+set(CPACK_DEBIAN_CLI_PACKAGE_REPLACES "${TANLISTEN_AUFTEILUNG}")
 
 # The window depends on tanlisten-cli of the same version: whoever installs
 # tanlisten gets both programs, as from the one package before, and the

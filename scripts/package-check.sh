@@ -75,6 +75,11 @@ keine_grafik() { # list of package names or libraries
 }
 pruefe "tanlisten-cli .deb: no Qt, X or OpenGL in Depends or Recommends" \
     keine_grafik "$(feld "$deb_cli" Depends), $(feld "$deb_cli" Recommends)"
+# Up to 1.0.0 the one package tanlisten held tanlisten-cli: the new package
+# takes its files over and does not stand beside it (Debian policy 7.6.1).
+aufteilung="tanlisten (<< 1.1.0~)"
+pruefe "tanlisten-cli .deb: Breaks: $aufteilung" test "$(feld "$deb_cli" Breaks)" = "$aufteilung"
+pruefe "tanlisten-cli .deb: Replaces: $aufteilung" test "$(feld "$deb_cli" Replaces)" = "$aufteilung"
 
 wurzel=$kratzer/wurzel
 dpkg -x "$deb_cli" "$wurzel"
@@ -290,6 +295,76 @@ else
             bash -c "[[ -n \"\$1\" ]] && ! grep -q 'not found' <<<\"\$1\"" _ "$geladen"
         pruefe "tanlisten on the clean root: fonts-liberation installed with it" \
             test -d "$sauber/usr/share/fonts/truetype/liberation"
+    fi
+
+    # --- The upgrade from 1.0.0, whose one package tanlisten held
+    # tanlisten-cli too: a stand-in of it, built here, owns the command
+    # line's files as that package did. Installed over it, the new packages
+    # take those files over instead of failing on a file conflict.
+    alt=$kratzer/alt-1.0.0
+    mkdir -p "$alt/DEBIAN" "$alt/usr/bin" "$alt/usr/share/man/man1" \
+        "$alt/usr/share/bash-completion/completions" "$alt/usr/share/doc/tanlisten"
+    for programm in tanlisten tanlisten-cli; do
+        printf '#!/bin/sh\necho "%s 1.0.0"\n' "$programm" >"$alt/usr/bin/$programm"
+        chmod 0755 "$alt/usr/bin/$programm"
+        echo ".TH ${programm^^} 1" | gzip -9n >"$alt/usr/share/man/man1/$programm.1.gz"
+    done
+    echo 'complete -F _tanlisten_cli tanlisten-cli' >"$alt/usr/share/bash-completion/completions/tanlisten-cli"
+    cp "$wurzel/usr/share/doc/tanlisten-cli/copyright" "$alt/usr/share/doc/tanlisten/copyright"
+    printf '%s\n' "Package: tanlisten" "Version: 1.0.0" "Architecture: amd64" \
+        "Maintainer: tanlisten maintainers <maintainers@example.invalid>" \
+        "Description: TAN lists (stand-in of the one package of 1.0.0)" >"$alt/DEBIAN/control"
+    deb_alt=$kratzer/tanlisten_1.0.0_amd64.deb
+    neu=$(feld "$deb_cli" Version)
+    dpkg-deb --root-owner-group -b "$alt" "$deb_alt" >/dev/null
+    # apt, asked to install the command line alone over it, removes the old
+    # package rather than leave it without its files.
+    ueber_alt_allein() {
+        grep -q '^Remv tanlisten \[1\.0\.0\]' "$kratzer/ueber-alt.log" &&
+            grep -qF "Inst tanlisten-cli ($neu " "$kratzer/ueber-alt.log" ||
+            { sed 's/^/     /' "$kratzer/ueber-alt.log"; false; }
+    }
+    { dpkg-deb -f "$deb_alt" Package Version Architecture Maintainer Description
+      echo "Status: install ok installed"; } >"$kratzer/status-alt"
+    "${apt_sauber[@]}" -o Dir::State::status="$kratzer/status-alt" -s install "$deb_cli" \
+        >"$kratzer/ueber-alt.log" 2>&1 || true
+    pruefe "over tanlisten 1.0.0, apt installs tanlisten-cli alone by removing the old package" ueber_alt_allein
+    ((fenster)) && sauber=$kratzer/sauber-fenster || sauber=$kratzer/sauber-cli
+    # The command line first, with --auto-deconfigure as apt calls dpkg: its
+    # Breaks set the old package aside, its Replaces take the files over
+    # (the window package first would remove them before, and hide a
+    # missing Replaces). Then the window, upgrading the old package.
+    neue=(--auto-deconfigure "$deb_cli")
+    ((fenster)) && neue+=("$deb_fenster")
+    dpkg_in() { dpkg --root="$sauber" --log=/dev/null --force-script-chrootless "$@" >>"$kratzer/aufwertung.log" 2>&1; }
+    aufwertung() {
+        : >"$kratzer/aufwertung.log"
+        dpkg_in --purge tanlisten tanlisten-cli && dpkg_in -i "$deb_alt" &&
+            grep -q 'tanlisten-cli 1.0.0' "$sauber/usr/bin/tanlisten-cli" &&
+            dpkg_in -i "${neue[@]}" || { sed 's/^/     /' "$kratzer/aufwertung.log"; false; }
+    }
+    pruefe "over the stand-in of tanlisten 1.0.0, dpkg --root installs ${neue[*]:1}" aufwertung
+    besitzer() { # path, package
+        local gefunden
+        # Its warnings about the root's short status records go elsewhere.
+        gefunden=$(dpkg --root="$sauber" -S "$1" 2>/dev/null) || { echo "     not found: $1"; return 1; }
+        [[ $gefunden == "$2: $1" ]] || { echo "     $gefunden"; false; }
+    }
+    for pfad in /usr/bin/tanlisten-cli /usr/share/man/man1/tanlisten-cli.1.gz \
+                /usr/share/bash-completion/completions/tanlisten-cli; do
+        pruefe "after the upgrade: $pfad belongs to tanlisten-cli alone" besitzer "$pfad" tanlisten-cli
+    done
+    status=0
+    env -i HOME=/root PATH=/usr/bin:/bin "$(command -v chroot)" "$sauber" /usr/bin/tanlisten-cli --version \
+        >"$kratzer/aufwertung.aus" 2>&1 || status=$?
+    pruefe "after the upgrade: tanlisten-cli is the new one ($neu)" \
+        grep -q "^tanlisten-cli $neu" "$kratzer/aufwertung.aus"
+    if ((fenster)); then
+        pruefe "after the upgrade: tanlisten is version $neu, installed" test \
+            "$(dpkg-query --admindir="$sauber/var/lib/dpkg" -W -f '${Version} ${db:Status-Abbrev}' tanlisten)" = "$neu ii "
+    else
+        pruefe "after the upgrade: tanlisten 1.0.0 is left unconfigured, not beside it" bash -c \
+            "! dpkg-query --admindir='$sauber/var/lib/dpkg' -W -f '\${db:Status-Abbrev}' tanlisten | grep -q '^ii'"
     fi
 fi
 

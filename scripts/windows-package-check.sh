@@ -63,7 +63,12 @@ pruefe "sha256sum -c SHA256SUMS beside the downloads" summen_stimmen
 
 # --- tanlisten-cli.exe's manifest: UTF-8 as its ANSI code page, long paths,
 # run as the user who starts it.
-manifest() { wrestool -x --raw -t 24 "$entpackt/tanlisten-cli.exe" >"$kratzer/manifest.xml" 2>/dev/null; }
+# wrestool exits 0 when the program has no such resource: the manifest must
+# be there, not only the extraction succeed.
+manifest() {
+    wrestool -x --raw -t 24 "$entpackt/tanlisten-cli.exe" >"$kratzer/manifest.xml" 2>/dev/null &&
+        [[ -s $kratzer/manifest.xml ]]
+}
 im_manifest() { # XPath by local names, expected value
     [[ $(xmllint --xpath "string($1)" "$kratzer/manifest.xml" 2>/dev/null) == "$2" ]]
 }

@@ -1,7 +1,6 @@
 // Reading a key file into secret memory on a POSIX system.
 #include "system/Geheimdatei.h"
 
-#include "generation/Listentexte.h"
 #include "generation/Meldungstexte.h"
 #include "system/posix/Deskriptor.h"
 #include "system/posix/PosixSystemgrund.h"

@@ -2,7 +2,7 @@
 // creating it, and every file opened through it without following a link.
 #include "generation/Listenordner.h"
 
-#include "generation/Listentexte.h"
+#include "generation/Meldungstexte.h"
 #include "system/posix/Deskriptor.h"
 #include "system/posix/Ordnersuche.h"
 #include "system/posix/PosixDateisystem.h"

@@ -1,7 +1,6 @@
 // Reading a key file into secret memory on Windows.
 #include "system/Geheimdatei.h"
 
-#include "generation/Listentexte.h"
 #include "generation/Meldungstexte.h"
 #include "system/windows/Breittext.h"
 #include "system/windows/Griff.h"

@@ -4,7 +4,6 @@
 // followed.
 #include "generation/Listenordner.h"
 
-#include "generation/Listentexte.h"
 #include "generation/Meldungstexte.h"
 #include "system/windows/Breittext.h"
 #include "system/windows/Griff.h"

@@ -6,7 +6,10 @@ prints each with Chromium headless to PDF and reads it back with poppler:
 every page is A4, and the text holds every TAN of that set beside its
 number and no TAN of another set. The grouping of the digits is the
 documented rule, written here anew: up to 4 digits as they are, from 5 on
-groups of three from the right.
+groups of three from the right. The pages are the documented layout: 144
+TANs on the first page, 176 on each further one, each page's footer
+naming the list and the page; a page the browser had to break on its own
+(a page laid out too full) moves TANs to a page of their own and fails.
 
 Usage: blaetterdruck.py TANLISTEN_CLI
 Exit 77 (skipped) when chromium is missing.
@@ -37,6 +40,19 @@ def muster(stellen):
         return r"\d{%d}" % stellen
     vorn = stellen % 3 or 3
     return r"\d{%d}" % vorn + r" \d{3}" * ((stellen - vorn) // 3)
+
+
+# The documented layout: TANs on the first page, on every further page.
+ERSTE_SEITE = 144
+WEITERE_SEITE = 176
+
+
+def seitenanfaenge(tans):
+    """The number of the first TAN of each page, as the layout promises."""
+    anfaenge = [1]
+    while anfaenge[-1] + (ERSTE_SEITE if len(anfaenge) == 1 else WEITERE_SEITE) <= tans:
+        anfaenge.append(anfaenge[-1] + (ERSTE_SEITE if len(anfaenge) == 1 else WEITERE_SEITE))
+    return anfaenge
 
 
 def lies_tans(pfad):
@@ -88,6 +104,22 @@ def pruefe_liste(cli, wurzel, name, sets, tans, stellen, fehler):
         if "TAN-Liste %02d" % s not in text or "%d TANs" % tans not in text:
             fehler.append(f"{name} set {s}: heading without list number or count")
         gefunden = {}
+        anfaenge = seitenanfaenge(tans)
+        blaetter = text.split("\f")
+        if blaetter and not blaetter[-1].strip():
+            blaetter.pop()
+        if len(blaetter) != len(anfaenge) or len(groessen) != len(anfaenge):
+            fehler.append(f"{name} set {s}: {len(blaetter)} pages, the layout has {len(anfaenge)}")
+        for seite, blatttext in enumerate(blaetter, start=1):
+            fuss = "TAN-Liste %02d – Seite %d von %d" % (s, seite, len(anfaenge))
+            if fuss not in blatttext:
+                fehler.append(f"{name} set {s}: page {seite} without the footer \"{fuss}\"")
+            nummern = sorted(int(nummer) for nummer, _ in paar.findall(blatttext))
+            von = anfaenge[seite - 1] if seite <= len(anfaenge) else tans + 1
+            bis = anfaenge[seite] if seite < len(anfaenge) else tans + 1
+            if nummern != list(range(von, bis)):
+                fehler.append(f"{name} set {s}: page {seite} holds TANs {nummern[:1]}…"
+                              f"{nummern[-1:]} ({len(nummern)}), the layout {von}…{bis - 1}")
         for nummer, tan in paar.findall(text):
             if int(nummer) in gefunden:
                 fehler.append(f"{name} set {s}: number {nummer} twice")
@@ -116,11 +148,16 @@ def main():
     fehler = []
     with tempfile.TemporaryDirectory(prefix="tanlisten-blaetter-") as wurzel:
         os.mkdir(os.path.join(wurzel, "home"))
-        # Two sets of one page each; one set over several pages, the
-        # widest TANs (9 digits, five-digit numbers).
+        # Two sets of two pages each; one set over many pages, the widest
+        # TANs (9 digits, five-digit numbers); and each grouping of the
+        # rule: 4 digits ungrouped, 5, 6 and 7 digits (the first group of
+        # 2, 3 and 1 digits).
         pruefe_liste(cli, wurzel, "acht", 2, 150, 8, fehler)
         pruefe_liste(cli, wurzel, "neun", 1, 10500, 9, fehler)
         pruefe_liste(cli, wurzel, "sechs", 1, 300, 6, fehler)
+        pruefe_liste(cli, wurzel, "vier", 1, 90, 4, fehler)
+        pruefe_liste(cli, wurzel, "fuenf", 1, 144, 5, fehler)
+        pruefe_liste(cli, wurzel, "sieben", 1, 321, 7, fehler)
     for f in fehler:
         print("FEHLER:", f)
     return 1 if fehler else 0
