@@ -411,6 +411,13 @@ TEST_F(Systemaufrufe, EinKillVorDenUmbenennungenLaesstKeineTempdatei) {
     ASSERT_GE(gezaehlt["write"], 6) << Protokollauszug(aufrufe);
 
     for (const auto& [name, nummer] : stellen) {
+#if defined(__SANITIZE_ADDRESS__)
+        // Under ASan the runtime writes to pipes of its own, a varying
+        // number of times, so the n-th write of one run can be a later call
+        // in the next; the writes are killed in the build without sanitizers.
+        if (name == "write")
+            continue;
+#endif
         SCOPED_TRACE("SIGKILL at " + name + " #" + std::to_string(nummer));
         const Programmergebnis ergebnis =
             Verfolgt(argumente, {"-e", "trace=" + name, "-e",
