@@ -4,9 +4,7 @@
 
 namespace tanlisten {
 
-TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl)
-    : Unten(unten), Bits(nullptr, Freigabe<std::uint64_t>{}),
-      Tabelle(nullptr, Freigabe<std::uint32_t>{}) {
+TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl) : Unten(unten) {
     if (oben < unten || unten == 0)
         throw std::invalid_argument("TANMenge: empty range or 0 in it");
     const std::uint64_t spanne = std::uint64_t{oben} - unten + 1;
@@ -17,13 +15,13 @@ TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl)
     if (plaetze * sizeof(std::uint32_t) < bitBytes) {
         const std::size_t bytes = plaetze * sizeof(std::uint32_t);
         Tabelle = {static_cast<std::uint32_t*>(HoleGeheimspeicher(bytes)),
-                   Freigabe<std::uint32_t>{bytes}};
+                   Freigabe<std::uint32_t>(bytes)};
         Plaetze = plaetze;
         // Position * Massstab / 2^32 stays below plaetze for every value.
         Massstab = (std::uint64_t{plaetze} << 32) / spanne;
     } else {
         Bits = {static_cast<std::uint64_t*>(HoleGeheimspeicher(bitBytes)),
-                Freigabe<std::uint64_t>{bitBytes}};
+                Freigabe<std::uint64_t>(bitBytes)};
     }
 }
 

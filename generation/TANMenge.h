@@ -51,7 +51,9 @@ public:
 
 private:
     template <typename T> struct Freigabe {
-        std::size_t Bytes = 0;
+        Freigabe() noexcept : Bytes(0) {}
+        explicit Freigabe(std::size_t bytes) noexcept : Bytes(bytes) {}
+        std::size_t Bytes;
         void operator()(T* p) const noexcept { GibGeheimspeicherZurueck(p, Bytes); }
     };
 
