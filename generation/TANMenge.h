@@ -38,7 +38,9 @@ public:
     }
 
     // Asks the processor to load the place of a value that is tested soon.
-    void Vorab(std::uint32_t wert) const {
+    // Always inline: g++ 12 takes a function that only prefetches for one
+    // without effects and drops its calls.
+    [[gnu::always_inline]] void Vorab(std::uint32_t wert) const {
 #if defined(__GNUC__)
         if (Tabelle)
             __builtin_prefetch(&Tabelle[Platz(wert)], 1);
