@@ -6,6 +6,9 @@
 # of the machine. The list is read from the page cache, as right after it
 # was made.
 #
+# Last, a list of the same size whose 9-digit values follow each other (as
+# someone could write it to slow the check down) against the same goals.
+#
 # Usage: bench/check-bench.sh [BUILD] [--dir FOLDER] [--repeat N]
 # Goals: check within the wall time and the peak memory of making the list.
 # Exit status 1 when one is missed.
@@ -19,7 +22,7 @@ while (($#)); do
     case $1 in
         --dir) wurzel=$2; shift 2 ;;
         --repeat) wiederholungen=$2; shift 2 ;;
-        -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) build=$1; shift ;;
     esac
 done
@@ -80,4 +83,39 @@ for stellen in 8 9; do
     printf '%-7s %10s %10s %10s %10s %s\n' "$stellen" "$machen_s" "$pruefen_s" "$machen_mib" \
         "$pruefen_mib" "$urteil"
 done
+
+# A list nobody drew: the 9-digit values one after the other from the
+# lowest, as someone could write them to crowd the check's table of values.
+# It must be checked as fast and in as little memory as the drawn list
+# above is made (the same size); a table the values could crowd would take
+# hours, hence the time limit.
+rm -rf "$ordner/liste"
+mkdir -m 700 "$ordner/liste"
+for ((set = 1; set <= sets; set++)); do
+    awk -v von=$((100000000 + (set - 1) * tans)) -v n="$tans" \
+        'BEGIN { for (i = 0; i < n; i++) printf "%d\r\n", von + i }' \
+        >"$ordner/liste/$(printf 'TANSet%02d.TAN' "$set")"
+done
+cat "$ordner"/liste/TANSet*.TAN >"$ordner/liste/TAN_Alle.TAN"
+chmod 600 "$ordner"/liste/*
+: >"$ordner/pruefen.txt"
+for ((i = 0; i < wiederholungen; i++)); do
+    miss "$ordner/pruefen.txt" timeout 60 env HOME="$ordner" "$cli" check --dir "$ordner/liste" \
+        >"$ordner/bericht" || true
+    [[ $(cat "$ordner/bericht") == "Liste in Ordnung: $sets Sets zu je $tans TANs mit 9 Stellen" ]] ||
+        { echo "check-bench: check of the values in a row failed or took over 60 s:" >&2; head -n 20 "$ordner/bericht" >&2; exit 1; }
+done
+pruefen_s=$(cut -d' ' -f1 "$ordner/pruefen.txt" | median)
+pruefen_mib=$(cut -d' ' -f2 "$ordner/pruefen.txt" | median | awk '{ printf "%.1f", $1 / 1024 }')
+urteil=ok
+if awk -v p="$pruefen_s" -v m="$machen_s" 'BEGIN { exit !(p > m) }'; then
+    urteil="SLOW (> making)"
+    verfehlt=1
+fi
+if awk -v p="$pruefen_mib" -v m="$machen_mib" 'BEGIN { exit !(p > m) }'; then
+    urteil="$urteil; MEMORY (> making)"
+    verfehlt=1
+fi
+printf '%-7s %10s %10s %10s %10s %s\n' "9 row" "$machen_s" "$pruefen_s" "$machen_mib" \
+    "$pruefen_mib" "$urteil"
 exit "$verfehlt"

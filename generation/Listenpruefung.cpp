@@ -3,13 +3,16 @@
 #include "generation/Dateisystem.h"
 #include "generation/Geheimspeicher.h"
 #include "generation/Meldungstexte.h"
+#include "generation/SystemZufall.h"
 #include "generation/TANDateien.h"
+#include "generation/TANMenge.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace tanlisten {
@@ -55,6 +58,10 @@ struct Zeile {
     // Its first fault of form, null when it is digits and CR LF.
     const char* Mangel = nullptr;
     bool OhneCR = false;
+    // Its bytes with the LF, while they lie whole in the reader's block
+    // (until the next line is read); null when the line spans two blocks.
+    const char* Bytes = nullptr;
+    std::size_t Laenge = 0;
 };
 
 // Reads a file line by line in blocks, never more than hoechstens bytes.
@@ -77,6 +84,7 @@ public:
                 ++Nummer;
                 return true;
             }
+            const bool erstesStueck = !begonnen;
             begonnen = true;
             const char* anfang = Puffer.data() + Position;
             const std::size_t laenge = Ende - Position;
@@ -101,6 +109,10 @@ public:
             Position = static_cast<std::size_t>(schluss - Puffer.data());
             if (lf == nullptr)
                 continue;
+            if (erstesStueck) {
+                zeile.Bytes = anfang;
+                zeile.Laenge = static_cast<std::size_t>(lf - anfang) + 1;
+            }
             ++Position;
             ++Nummer;
             if (!cr) {
@@ -111,6 +123,18 @@ public:
                 Merke(zeile, ZeileLeer);
             return true;
         }
+    }
+
+    // Takes the next line when its bytes are those of vorbild, LF included,
+    // and lie whole in the block read; otherwise reads nothing. For a line
+    // that is the same as one of another file, already read and checked.
+    bool NaechsteGleich(const Zeile& vorbild) {
+        if (vorbild.Bytes == nullptr || Ende - Position < vorbild.Laenge ||
+            std::memcmp(Puffer.data() + Position, vorbild.Bytes, vorbild.Laenge) != 0)
+            return false;
+        Position += vorbild.Laenge;
+        ++Nummer;
+        return true;
     }
 
     // Whether the file has no more bytes (or cannot be read further).
@@ -192,39 +216,6 @@ public:
 private:
     std::array<std::uint64_t, Arten> Anzahl{};
     std::vector<std::string> Gezeigt;
-};
-
-// One bit for every value of a digit count, in secret memory: which TANs
-// the list holds gives them away as well as the list does.
-class Wertemenge {
-public:
-    Wertemenge(std::uint64_t unten, std::uint64_t oben)
-        : Unten(unten), Bytes((oben - unten) / 8 + 1),
-          Bits(static_cast<unsigned char*>(HoleGeheimspeicher(Bytes))) {}
-    ~Wertemenge() { GibGeheimspeicherZurueck(Bits, Bytes); }
-    Wertemenge(const Wertemenge&) = delete;
-    Wertemenge& operator=(const Wertemenge&) = delete;
-
-    // Asks for the value's byte to be fetched into the cache: the values
-    // fall anywhere in the bitmap, and a batch fetched at once waits for
-    // memory once instead of once per value.
-    void Hole(std::uint64_t wert) const { __builtin_prefetch(&Bits[(wert - Unten) / 8], 1); }
-
-    // Adds the value; false when it was there already.
-    bool Neu(std::uint64_t wert) {
-        const std::uint64_t i = wert - Unten;
-        unsigned char& byte = Bits[i / 8];
-        const auto bit = static_cast<unsigned char>(1u << (i % 8));
-        if ((byte & bit) != 0)
-            return false;
-        byte = static_cast<unsigned char>(byte | bit);
-        return true;
-    }
-
-private:
-    std::uint64_t Unten;
-    std::size_t Bytes;
-    unsigned char* Bits;
 };
 
 using Lesepuffer = std::vector<char, Geheimallokator<char>>;
@@ -317,15 +308,16 @@ private:
         Zeile zeile;
         Zeile alleZeile;
         bool alleZuEnde = false;
-        // The values of a batch of lines are looked up in the bitmap
-        // together, in their order.
-        std::array<std::pair<std::uint64_t, std::size_t>, 64> stapel{};
+        // The values of a batch of lines are looked up together, in their
+        // order: their places lie anywhere in the set's memory, and a batch
+        // fetched at once waits for memory once instead of once per value.
+        std::array<std::pair<std::uint32_t, std::size_t>, 64> stapel{};
         std::size_t imStapel = 0;
         const auto pruefeStapel = [&] {
             for (std::size_t i = 0; i < imStapel; ++i)
-                Menge->Hole(stapel[i].first);
+                Menge->Vorab(stapel[i].first);
             for (std::size_t i = 0; i < imStapel; ++i) {
-                if (!Menge->Neu(stapel[i].first))
+                if (!Menge->Einfuegen(stapel[i].first))
                     Fehler.Melde(Fehlersammlung::Doppelt, pfad, stapel[i].second, Doppelt);
             }
             imStapel = 0;
@@ -333,13 +325,17 @@ private:
         while (leser.Naechste(zeile)) {
             const std::optional<std::uint64_t> wert = PruefeZeile(zeile, pfad, leser.Nummer);
             if (wert) {
-                stapel[imStapel++] = {*wert, leser.Nummer};
+                stapel[imStapel++] = {static_cast<std::uint32_t>(*wert), leser.Nummer};
                 if (imStapel == stapel.size())
                     pruefeStapel();
                 if (MitTANs)
                     TANs.push_back(static_cast<std::int32_t>(*wert));
             }
             if (alleZuEnde)
+                continue;
+            // The same bytes as a line of the set that has no fault: the
+            // line of TAN_Alle.TAN has none either and agrees with it.
+            if (wert && zeile.Mangel == nullptr && alleLeser.NaechsteGleich(zeile))
                 continue;
             if (!alleLeser.Naechste(alleZeile)) {
                 alleZuEnde = true;
@@ -411,12 +407,40 @@ private:
         Angaben.Stellen = stellen;
         Unten = Zehnerpotenz(stellen - 1);
         Oben = Zehnerpotenz(stellen) - 2;
-        Menge.emplace(Unten, Oben);
+        LegeMengeAn(stellen);
         if (MitTANs) {
             const std::uint64_t zeilen = AlleGroesse / static_cast<std::uint64_t>(stellen + 2);
             TANs.reserve(static_cast<std::size_t>(
                 std::min<std::uint64_t>(zeilen, HoechsteSets * HoechsteTANsJeSet)));
         }
+    }
+
+    // The set of the values read. With 9 digits a table of the values
+    // takes less memory than a bit for each (62 instead of 107 MiB); its
+    // places are scattered by a key from the system's generator, as the
+    // values come from files anyone may have written. Without random
+    // numbers it is the bits.
+    void LegeMengeAn(int stellen) {
+        const auto unten = static_cast<std::uint32_t>(Unten);
+        const auto oben = static_cast<std::uint32_t>(Oben);
+        TANMenge::Streuung schluessel;
+        try {
+            SystemZufallsbytes(&schluessel, sizeof schluessel);
+        } catch (const std::runtime_error&) {
+            // As many places as values in the range: never the smaller form.
+            Menge.emplace(unten, oben, std::size_t{oben - unten} + 1);
+            return;
+        }
+        Menge.emplace(unten, oben, HoechstensWerte(stellen), &schluessel);
+        LoescheSicher(&schluessel, sizeof schluessel);
+    }
+
+    // How many values of a digit count the set files can hold at most: each
+    // stops at HoechsteSetBytes, and a value takes its digits and at least
+    // an LF, the last of a file perhaps none. The table is never fuller.
+    static std::size_t HoechstensWerte(int stellen) {
+        const std::uint64_t jeSet = HoechsteSetBytes / static_cast<std::uint64_t>(stellen + 1) + 1;
+        return static_cast<std::size_t>(HoechsteSets * jeSet);
     }
 
     static bool Gleich(const Zeile& a, const Zeile& b) {
@@ -452,7 +476,7 @@ private:
     std::uint64_t AlleGroesse = 0;
     std::uint64_t Unten = 0;
     std::uint64_t Oben = 0;
-    std::optional<Wertemenge> Menge;
+    std::optional<TANMenge> Menge;
     TANFolge TANs;
 };
 

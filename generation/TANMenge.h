@@ -19,11 +19,28 @@ namespace tanlisten {
 // its place or its twin within a few neighbours, mostly in the same cache
 // line. The memory comes zeroed from the system and is wiped before it
 // goes back (Geheimspeicher).
+//
+// Values that someone else may have chosen (a list read from files) could
+// all be scaled to the same few places and make every look-up walk the
+// whole table. For them the places are scattered by a secret random key
+// instead (multiply-add-shift hashing): nobody who does not know the key
+// can choose values that crowd together.
 class TANMenge {
 public:
+    // The secret key that scatters values over the table: Faktor odd.
+    struct Streuung {
+        std::uint64_t Faktor = 1;
+        std::uint64_t Summand = 0;
+    };
+
     // Values from unten (at least 1) to oben inclusive; at most anzahl of
-    // them are ever added.
-    TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl);
+    // them are ever added. With streuung, the places of the table form are
+    // scattered by that key.
+    TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl,
+             const Streuung* streuung = nullptr);
+
+    // True for the table form, false for one bit per value.
+    bool AlsTabelle() const { return Tabelle != nullptr; }
 
     // Adds the value; false when it was in the set already.
     bool Einfuegen(std::uint32_t wert) {
@@ -60,8 +77,13 @@ private:
     };
 
     // The value's first place in the table: its position in the range,
-    // scaled by a multiplication instead of a division.
+    // scaled by a multiplication instead of a division; or, scattered, the
+    // upper half of wert * Faktor + Summand, scaled to the table.
     std::size_t Platz(std::uint32_t wert) const {
+        if (Gestreut) {
+            const std::uint64_t streuwert = (wert * Schluessel.Faktor + Schluessel.Summand) >> 32;
+            return static_cast<std::size_t>((streuwert * Plaetze) >> 32);
+        }
         return static_cast<std::size_t>((std::uint64_t{wert - Unten} * Massstab) >> 32);
     }
 
@@ -85,6 +107,8 @@ private:
     std::unique_ptr<std::uint32_t[], Freigabe<std::uint32_t>> Tabelle;
     std::size_t Plaetze = 0;
     std::uint64_t Massstab = 0;
+    bool Gestreut = false;
+    Streuung Schluessel;
 };
 
 } // namespace tanlisten

@@ -199,6 +199,14 @@ INSTANTIATE_TEST_SUITE_P(
             "TANSet03.TAN:100: diese TAN steht schon weiter vorn in der Liste"},
         Fehlerfall{"WertUeberDemBereich", [](const fs::path& o) { SetzeTAN(o, 3, 5, "999999"); },
                    "TANSet03.TAN:5: außerhalb von 100000 bis 999998"},
+        // The same fault in a set and in TAN_Alle.TAN: both lines are named.
+        Fehlerfall{"WertUeberDemBereichAuchInAlle",
+                   [](const fs::path& o) { SetzeTAN(o, 3, 5, "999999"); },
+                   "TAN_Alle.TAN:205: außerhalb von 100000 bis 999998"},
+        Fehlerfall{
+            "LeerzeichenAuchInAlle",
+            [](const fs::path& o) { SetzeTAN(o, 1, 8, Listenzeilen(o / SetDatei(1)).at(7) + " "); },
+            "TAN_Alle.TAN:8: ein Zeichen, das keine Ziffer ist"},
         Fehlerfall{"FuehrendeNull", [](const fs::path& o) { SetzeTAN(o, 1, 3, "012345"); },
                    "TANSet01.TAN:3: außerhalb von 100000 bis 999998"},
         Fehlerfall{"EineZifferZuWenig",

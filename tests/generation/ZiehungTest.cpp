@@ -81,6 +81,7 @@ struct Mengenfall {
     const char* Name;
     std::uint32_t Unten;
     std::uint32_t Oben;
+    bool Gestreut = false;
 };
 
 void PrintTo(const Mengenfall& fall, std::ostream* aus) {
@@ -93,10 +94,14 @@ class TANMengeTest : public ::testing::TestWithParam<Mengenfall> {};
 // they pass on over the table's end to its start): each is new once and
 // found again after that, also when added again in another order.
 TEST_P(TANMengeTest, JederWertIstEinmalNeuUndDannBekannt) {
-    const auto [name, unten, oben] = GetParam();
+    const auto [name, unten, oben, gestreut] = GetParam();
     const std::vector<std::uint32_t> werte = {oben, oben - 1, unten, oben - 2,
                                               unten + (oben - unten) / 2};
-    TANMenge menge(unten, oben, werte.size());
+    // A key that gives every value the last place of the table: they crowd
+    // there and pass on over its end to its start.
+    const TANMenge::Streuung schluessel{0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFF00000000u};
+    TANMenge menge(unten, oben, werte.size(), gestreut ? &schluessel : nullptr);
+    EXPECT_EQ(menge.AlsTabelle(), oben - unten > 1000);
     std::vector<bool> erstesMal, zweitesMal;
     for (const std::uint32_t wert : werte)
         erstesMal.push_back(menge.Einfuegen(wert));
@@ -109,7 +114,9 @@ TEST_P(TANMengeTest, JederWertIstEinmalNeuUndDannBekannt) {
 INSTANTIATE_TEST_SUITE_P(Formen, TANMengeTest,
                          ::testing::Values(Mengenfall{"BitJeWert", 10, 98},
                                            // 107 MiB of bits for five values: the table form.
-                                           Mengenfall{"TabelleDerWerte", 100000000, 999999998}),
+                                           Mengenfall{"TabelleDerWerte", 100000000, 999999998},
+                                           Mengenfall{"GestreuteTabelle", 100000000, 999999998,
+                                                      true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Repeats, with a scripted source ---------------------------------------
