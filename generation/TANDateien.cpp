@@ -339,10 +339,13 @@ bool IstEigenerTempname(std::string_view name) {
     if (name.size() <= Anhang)
         return false;
     const std::string_view ziel = name.substr(0, name.size() - Anhang);
-    const bool setdatei = ziel.size() == 12 && ziel.starts_with("TANSet") &&
-                          ziel.ends_with(".TAN") && ziel[6] >= '0' && ziel[6] <= '9' &&
-                          ziel[7] >= '0' && ziel[7] <= '9' && ziel.substr(6, 2) != "00";
-    return (setdatei || ziel == AlleDateiname) && IstTempnameVon(name, ziel);
+    // A set's list file or sheet: "TANSet", 01 .. 99, ".TAN" or ".html".
+    const std::string_view endung = ziel.size() > 8 ? ziel.substr(8) : std::string_view();
+    const bool setdatei = ziel.starts_with("TANSet") && (endung == ".TAN" || endung == ".html") &&
+                          ziel[6] >= '0' && ziel[6] <= '9' && ziel[7] >= '0' && ziel[7] <= '9' &&
+                          ziel.substr(6, 2) != "00";
+    return (setdatei || ziel == AlleDateiname || ziel == "TAN_Pruefwerte.csv") &&
+           IstTempnameVon(name, ziel);
 }
 
 std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,

@@ -18,9 +18,10 @@ std::string SetDateiname(int set);
 inline constexpr std::string_view AlleDateiname = "TAN_Alle.TAN";
 
 // Whether name is a temporary name this program makes beside one of its
-// list files ("TANSet07.TAN.tmp-" or "TAN_Alle.TAN.tmp-" and twelve
-// hexadecimal digits): a left-over of a run ended by force, if no run holds
-// it.
+// files (a list file, a sheet or the verifier file: "TANSet07.TAN.tmp-",
+// "TANSet07.html.tmp-", "TAN_Alle.TAN.tmp-" or "TAN_Pruefwerte.csv.tmp-"
+// and twelve hexadecimal digits): a left-over of a run ended by force, if no
+// run holds it.
 bool IstEigenerTempname(std::string_view name);
 
 // Writes one file per set and the file with all TANs into the folder named

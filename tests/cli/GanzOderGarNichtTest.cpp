@@ -487,6 +487,27 @@ TEST_F(Systemaufrufe, EinUebrigerLaufRestWirdGenanntUndEntfernt) {
     PruefeDateien(ordner_, 2, 10, 6);
 }
 
+// A run of sheets killed after its first sheet took its temporary name: the
+// next list run names that sheet's temporary file and removes it.
+TEST_F(Systemaufrufe, EinUebrigesBlattWirdVomNaechstenLaufEntfernt) {
+    const std::string o = ordner_.string();
+    const std::vector<std::string> argumente = {"--sets", "2", "--tans", "10", "--dir", o};
+    ASSERT_EQ(Starte(argumente).Status, 0);
+    const Programmergebnis abgebrochen = Verfolgt(
+        {"sheets", "--dir", o}, {"-e", "trace=linkat", "-e", "inject=linkat:signal=KILL:when=2"});
+    ASSERT_EQ(abgebrochen.Signal, SIGKILL) << abgebrochen.Meldungen;
+    const auto rest = Tempdateien(ordner_);
+    ASSERT_EQ(rest.size(), 1u) << LiesDatei(protokoll_);
+    ASSERT_THAT(rest.front(), ::testing::StartsWith("TANSet01.html.tmp-"));
+
+    const Programmergebnis ergebnis = Starte(argumente);
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_THAT(ergebnis.Meldungen, HasSubstr(o + "/" + rest.front() +
+                                              ": übrig aus einem abgebrochenen Lauf, entfernt"));
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+}
+
 // The old files cannot be removed after the renames: the new list is whole
 // and synced, so the run ends with Fertig, and it names each file that
 // still holds the TANs of the list before, where it lies.

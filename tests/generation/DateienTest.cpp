@@ -344,8 +344,9 @@ TEST(Systempfad, HeimordnerWurzelOderOhneSchraegstrichGibtGenauEinenTrenner) {
 
 #endif
 
-// The names a run takes for left-overs of its own: a list file's name,
-// ".tmp-" and twelve lowercase hexadecimal digits, exactly.
+// The names a run takes for left-overs of its own: the name of a list
+// file, a sheet or the verifier file, ".tmp-" and twelve lowercase
+// hexadecimal digits, exactly.
 struct Tempnamenfall {
     const char* Name;
     bool Eigen;
@@ -361,7 +362,14 @@ INSTANTIATE_TEST_SUITE_P(Namen, EigenerTempname,
                          ::testing::Values(Tempnamenfall{"TANSet01.TAN.tmp-0123456789ab", true},
                                            Tempnamenfall{"TANSet99.TAN.tmp-ffffffffffff", true},
                                            Tempnamenfall{"TAN_Alle.TAN.tmp-a0b1c2d3e4f5", true},
+                                           Tempnamenfall{"TANSet07.html.tmp-0123456789ab", true},
+                                           Tempnamenfall{"TAN_Pruefwerte.csv.tmp-0123456789ab",
+                                                         true},
                                            Tempnamenfall{"TANSet00.TAN.tmp-0123456789ab", false},
+                                           Tempnamenfall{"TANSet00.html.tmp-0123456789ab", false},
+                                           Tempnamenfall{"TANSet07.htm.tmp-0123456789ab", false},
+                                           Tempnamenfall{"TANSet07.TANx.tmp-0123456789ab", false},
+                                           Tempnamenfall{"TAN_Alle.html.tmp-0123456789ab", false},
                                            Tempnamenfall{"TANSet1.TAN.tmp-0123456789ab", false},
                                            Tempnamenfall{"TANSetAB.TAN.tmp-0123456789ab", false},
                                            Tempnamenfall{"TANSet01.TAN.tmp-0123456789AB", false},
