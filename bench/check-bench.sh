@@ -49,6 +49,24 @@ miss() {
     echo "$(awk -v a="$anfang" -v e="$ende" 'BEGIN { printf "%.3f", e - a }') $(cat "$ordner/zeit")" >>"$ziel"
 }
 
+# One row of the table: the check's medians from pruefen.txt against
+# machen_s and machen_mib; sets verfehlt when a goal is missed.
+zeile() {
+    local pruefen_s pruefen_mib urteil=ok
+    pruefen_s=$(cut -d' ' -f1 "$ordner/pruefen.txt" | median)
+    pruefen_mib=$(cut -d' ' -f2 "$ordner/pruefen.txt" | median | awk '{ printf "%.1f", $1 / 1024 }')
+    if awk -v p="$pruefen_s" -v m="$machen_s" 'BEGIN { exit !(p > m) }'; then
+        urteil="SLOW (> making)"
+        verfehlt=1
+    fi
+    if awk -v p="$pruefen_mib" -v m="$machen_mib" 'BEGIN { exit !(p > m) }'; then
+        urteil="$urteil; MEMORY (> making)"
+        verfehlt=1
+    fi
+    printf '%-7s %10s %10s %10s %10s %s\n' "$1" "$machen_s" "$pruefen_s" "$machen_mib" \
+        "$pruefen_mib" "$urteil"
+}
+
 printf 'folder %s (%s), %d repeats, median\n' "$wurzel" "$(df -PT "$wurzel" | awk 'NR == 2 { print $2 }')" "$wiederholungen"
 printf '%-7s %10s %10s %10s %10s %s\n' digits "make s" "check s" "make MiB" "check MiB" verdict
 verfehlt=0
@@ -68,20 +86,8 @@ for stellen in 8 9; do
             { echo "check-bench: check said:" >&2; head -n 20 "$ordner/bericht" >&2; exit 1; }
     done
     machen_s=$(cut -d' ' -f1 "$ordner/machen.txt" | median)
-    pruefen_s=$(cut -d' ' -f1 "$ordner/pruefen.txt" | median)
     machen_mib=$(cut -d' ' -f2 "$ordner/machen.txt" | median | awk '{ printf "%.1f", $1 / 1024 }')
-    pruefen_mib=$(cut -d' ' -f2 "$ordner/pruefen.txt" | median | awk '{ printf "%.1f", $1 / 1024 }')
-    urteil=ok
-    if awk -v p="$pruefen_s" -v m="$machen_s" 'BEGIN { exit !(p > m) }'; then
-        urteil="SLOW (> making)"
-        verfehlt=1
-    fi
-    if awk -v p="$pruefen_mib" -v m="$machen_mib" 'BEGIN { exit !(p > m) }'; then
-        urteil="$urteil; MEMORY (> making)"
-        verfehlt=1
-    fi
-    printf '%-7s %10s %10s %10s %10s %s\n' "$stellen" "$machen_s" "$pruefen_s" "$machen_mib" \
-        "$pruefen_mib" "$urteil"
+    zeile "$stellen"
 done
 
 # A list nobody drew: the 9-digit values one after the other from the
@@ -105,17 +111,5 @@ for ((i = 0; i < wiederholungen; i++)); do
     [[ $(cat "$ordner/bericht") == "Liste in Ordnung: $sets Sets zu je $tans TANs mit 9 Stellen" ]] ||
         { echo "check-bench: check of the values in a row failed or took over 60 s:" >&2; head -n 20 "$ordner/bericht" >&2; exit 1; }
 done
-pruefen_s=$(cut -d' ' -f1 "$ordner/pruefen.txt" | median)
-pruefen_mib=$(cut -d' ' -f2 "$ordner/pruefen.txt" | median | awk '{ printf "%.1f", $1 / 1024 }')
-urteil=ok
-if awk -v p="$pruefen_s" -v m="$machen_s" 'BEGIN { exit !(p > m) }'; then
-    urteil="SLOW (> making)"
-    verfehlt=1
-fi
-if awk -v p="$pruefen_mib" -v m="$machen_mib" 'BEGIN { exit !(p > m) }'; then
-    urteil="$urteil; MEMORY (> making)"
-    verfehlt=1
-fi
-printf '%-7s %10s %10s %10s %10s %s\n' "9 row" "$machen_s" "$pruefen_s" "$machen_mib" \
-    "$pruefen_mib" "$urteil"
+zeile "9 row"
 exit "$verfehlt"
