@@ -6,7 +6,7 @@ set -euo pipefail
 declare -A gruppe=(
     [base]="cmake g++ make pkg-config libgtest-dev libgmock-dev libssl-dev"
     [window]="qt6-base-dev libxcb1-dev libgl-dev fonts-liberation xvfb openbox x11-utils xdotool dbus-daemon at-spi2-core python3-pyatspi"
-    [cli]="libcli11-dev time strace locales libc-l10n chromium poppler-utils fonts-dejavu-core"
+    [cli]="libcli11-dev time strace locales libc-l10n chromium poppler-utils fonts-dejavu-core bindfs fuse3"
     [package]="dpkg-dev file lintian appstream bash-completion man-db"
     [shot]="xvfb imagemagick x11-utils xdotool"
     [windows]="g++-mingw-w64-x86-64-posix wine64"

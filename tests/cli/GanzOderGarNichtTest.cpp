@@ -487,6 +487,16 @@ TEST_F(Systemaufrufe, EinUebrigerLaufRestWirdGenanntUndEntfernt) {
     PruefeDateien(ordner_, 2, 10, 6);
 }
 
+// Standard output that takes no byte (write returns 0) is a write error with
+// its own reason, not a stale errno nor a success.
+TEST_F(Systemaufrufe, EineAusgabeOhneFortschrittIstEinSchreibfehler) {
+    const Programmergebnis ergebnis =
+        Verfolgt({"--help"}, {"-e", "trace=write", "-e", "inject=write:retval=0:when=1"});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: Schreibfehler: nichts geschrieben\n");
+}
+
 // A run of sheets killed after its first sheet took its temporary name: the
 // next list run names that sheet's temporary file and removes it.
 TEST_F(Systemaufrufe, EinUebrigesBlattWirdVomNaechstenLaufEntfernt) {
@@ -702,8 +712,8 @@ class OhneTauschFuseRueckgabe : public OhneTauschFuse,
 
 // Without rename flags each old file moves aside (renameat) before the new
 // one takes its name (linkat, then the temporary name goes). The second
-// set's new file fails to go in place; then putting old files back fails
-// too. Every old file is either back under its name or kept under the
+// set's new file fails to go in place; then putting old files back works or
+// fails too. Every old file is either back under its name or kept under the
 // temporary name the reason gives, with its old bytes: never removed.
 TEST_P(OhneTauschFuseRueckgabe, EinAltesDasNichtZurueckKannBleibtErhalten) {
     const std::string o = ordner_.string();
@@ -738,10 +748,16 @@ TEST_P(OhneTauschFuseRueckgabe, EinAltesDasNichtZurueckKannBleibtErhalten) {
             EXPECT_EQ(LiesDatei(ordner_ / name), inhalt) << name << " is not the old file";
         }
     }
+    if (behalten.empty()) {
+        EXPECT_THAT(ergebnis.Meldungen, Not(HasSubstr("zurückgelegt")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, OhneTauschFuseRueckgabe,
                          ::testing::Values(
+                             // Only the second set's new file fails to go in: both old files
+                             // go back, and nothing says otherwise.
+                             Rueckgabefall{"AllesZurueckgelegt", {"linkat:error=EIO:when=2"}, 0},
                              // The first set's old file goes back after the second set's own
                              // put-back worked. renameat: 1 set 1 aside, 2 set 2 aside, 3 set 1
                              // back over its new file; linkat: 1 set 1 in, 2 set 2 in, 3 set 2
