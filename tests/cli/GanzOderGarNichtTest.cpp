@@ -497,6 +497,26 @@ TEST_F(Systemaufrufe, EineAusgabeOhneFortschrittIstEinSchreibfehler) {
     EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: Schreibfehler: nichts geschrieben\n");
 }
 
+// A left-over of a run ended by force stays after a run that failed: it is
+// named as such, not removed.
+TEST_F(Systemaufrufe, EinRestBleibtNachEinemFehlgeschlagenenLauf) {
+    const std::string o = ordner_.string();
+    const std::vector<std::string> argumente = {"--sets", "2", "--tans", "10", "--dir", o};
+    ASSERT_EQ(Starte(argumente).Status, 0);
+    const fs::path rest = ordner_ / "TANSet01.TAN.tmp-0123456789ab";
+    std::ofstream(rest) << "123456\r\n";
+    fs::permissions(rest, fs::perms::owner_read | fs::perms::owner_write);
+
+    const Programmergebnis ergebnis =
+        Verfolgt(argumente, {"-e", "trace=renameat2", "-e", "inject=renameat2:error=EIO:when=1"});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_THAT(ergebnis.Meldungen,
+                HasSubstr(rest.string() + ": übrig aus einem abgebrochenen Lauf, nicht entfernt: "
+                                          "der Lauf ist fehlgeschlagen"));
+    EXPECT_EQ(LiesDatei(rest), "123456\r\n");
+}
+
 // A run of sheets killed after its first sheet took its temporary name: the
 // next list run names that sheet's temporary file and removes it.
 TEST_F(Systemaufrufe, EinUebrigesBlattWirdVomNaechstenLaufEntfernt) {
@@ -753,25 +773,28 @@ TEST_P(OhneTauschFuseRueckgabe, EinAltesDasNichtZurueckKannBleibtErhalten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, OhneTauschFuseRueckgabe,
-                         ::testing::Values(
-                             // Only the second set's new file fails to go in: both old files
-                             // go back, and nothing says otherwise.
-                             Rueckgabefall{"AllesZurueckgelegt", {"linkat:error=EIO:when=2"}, 0},
-                             // The first set's old file goes back after the second set's own
-                             // put-back worked. renameat: 1 set 1 aside, 2 set 2 aside, 3 set 1
-                             // back over its new file; linkat: 1 set 1 in, 2 set 2 in, 3 set 2
-                             // back to its free name.
-                             Rueckgabefall{"ZuruecklegenDesErstenScheitert",
-                                           {"linkat:error=EIO:when=2", "renameat:error=EIO:when=3"},
-                                           1},
-                             // The second set's old file cannot go back either: its name is
-                             // then missing, the old file waits under its temporary name.
-                             Rueckgabefall{
-                                 "AuchDasEigeneZuruecklegenScheitert",
-                                 {"linkat:error=EIO:when=2+", "renameat:error=EIO:when=3+"},
-                                 2}),
-                         [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, OhneTauschFuseRueckgabe,
+    ::testing::Values(
+        // Only the second set's new file fails to go in: both old files
+        // go back, and nothing says otherwise.
+        Rueckgabefall{"AllesZurueckgelegt", {"linkat:error=EIO:when=2"}, 0},
+        // The second set's old file cannot even move aside: nothing of
+        // that set changes, the first set goes back.
+        Rueckgabefall{"BeiseitelegenScheitert", {"renameat:error=EIO:when=2"}, 0},
+        // The first set's old file goes back after the second set's own
+        // put-back worked. renameat: 1 set 1 aside, 2 set 2 aside, 3 set 1
+        // back over its new file; linkat: 1 set 1 in, 2 set 2 in, 3 set 2
+        // back to its free name.
+        Rueckgabefall{"ZuruecklegenDesErstenScheitert",
+                      {"linkat:error=EIO:when=2", "renameat:error=EIO:when=3"},
+                      1},
+        // The second set's old file cannot go back either: its name is
+        // then missing, the old file waits under its temporary name.
+        Rueckgabefall{"AuchDasEigeneZuruecklegenScheitert",
+                      {"linkat:error=EIO:when=2+", "renameat:error=EIO:when=3+"},
+                      2}),
+    [](const auto& info) { return info.param.Name; });
 
 struct Pflanzfall {
     std::string Name;
