@@ -10,6 +10,7 @@
 #include "system/windows/WindowsTempdateiliste.h"
 
 #include <aclapi.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +48,41 @@ bool BenenneUm(HANDLE datei, const std::wstring& pfad) {
     std::memcpy(info->FileName, pfad.c_str(), (pfad.size() + 1) * 2);
     return SetFileInformationByHandle(datei, FileRenameInfo, info, static_cast<DWORD>(bytes)) !=
            FALSE;
+}
+
+// NtSetInformationFile's class FileLinkInformation; its record is laid out
+// as FILE_RENAME_INFO. MinGW's headers leave both to the driver kit.
+constexpr auto VerknuepfungsInfo = static_cast<FILE_INFORMATION_CLASS>(11);
+
+// Gives the file held by the handle a further name, the full path pfad
+// ("\\?\C:\..."), beside the one it has (a hard link); never over an
+// existing file. A handle marked for deletion on close takes only the name
+// it was opened by with it. False with GetLastError set.
+bool Verknuepfe(HANDLE datei, const std::wstring& pfad) {
+    if (Verknuepfungseingriff != nullptr) {
+        if (const DWORD fehler = Verknuepfungseingriff(pfad); fehler != 0) {
+            SetLastError(fehler);
+            return false;
+        }
+    }
+    // The system's own form of the path: \??\C:\...
+    std::wstring ntpfad = pfad;
+    if (ntpfad.starts_with(L"\\\\?\\"))
+        ntpfad.replace(0, 4, L"\\??\\");
+    const std::size_t bytes = offsetof(FILE_RENAME_INFO, FileName) + (ntpfad.size() + 1) * 2;
+    std::vector<std::uint64_t> puffer((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(puffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(ntpfad.size() * 2);
+    std::memcpy(info->FileName, ntpfad.c_str(), (ntpfad.size() + 1) * 2);
+    IO_STATUS_BLOCK status{};
+    const NTSTATUS ergebnis =
+        NtSetInformationFile(datei, &status, info, static_cast<ULONG>(bytes), VerknuepfungsInfo);
+    if (ergebnis >= 0)
+        return true;
+    SetLastError(RtlNtStatusToDosError(ergebnis));
+    return false;
 }
 
 // Whether the file or folder held by the handle belongs to the running user.
@@ -117,37 +153,19 @@ std::unique_ptr<Tempdatei> WindowsAusgabeordner::NeueTempdatei(const std::string
     std::unique_ptr<Tempdatei> datei;
     NimmFreienTempnamen(zielname, grund, [&](std::string name) {
         // Not shared at all: nobody else can open, delete or rename it.
-        // Marked for deletion from its creation where the mark can be taken
-        // back before the rename: then no moment leaves it behind.
+        // Marked for deletion from its creation: no moment leaves it behind.
+        // Readable for the copy OhneAnlageMarke may need.
         const std::wstring pfad = Basis + Breit(name);
-        const bool abAnlage = AnlageMarkeRuecknehmbar.value_or(true);
         const HANDLE h = LegeTempdateiAn([&] {
-            return CreateFileW(pfad.c_str(), GENERIC_WRITE | DELETE, 0, &attribute, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL | (abAnlage ? FILE_FLAG_DELETE_ON_CLOSE : 0),
+            return CreateFileW(pfad.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &attribute,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE,
                                nullptr);
         });
         if (h != INVALID_HANDLE_VALUE) {
-            if (!AnlageMarkeRuecknehmbar) {
-                AnlageMarkeRuecknehmbar = SetzeAnlageMarke(h, true);
-                if (!*AnlageMarkeRuecknehmbar) {
-                    // The mark would stay to the end: this empty file goes
-                    // with its handle, and every file is marked after its
-                    // creation instead, under a new name.
-                    VergissTempdatei(h);
-                    CloseHandle(h);
-                    return Namenswahl::Vergeben;
-                }
-            }
             Neudatei neu;
             neu.Tempname = name;
             neu.Neu.reset(h);
-            neu.MarkeAbAnlage = abAnlage;
-            // Gone with the handle, however the process ends, until Ersetze.
-            if (!abAnlage && !LoescheBeimSchliessen(h)) {
-                grund = LetzterGrund();
-                VergissTempdatei(h);
-                return Namenswahl::Fehler;
-            }
+            neu.MarkeAbAnlage = true;
             Neudateien.push_back(std::move(neu));
             datei = std::make_unique<WindowsTempdatei>(h, std::move(name));
             return Namenswahl::Genommen;
@@ -266,13 +284,15 @@ Fehlergrund WindowsAusgabeordner::Ersetze(const std::string& tempname,
     // A file marked for deletion cannot be renamed, and one created marked
     // would still go when its handle closes: the mark goes just before, and
     // comes back (FileDispositionInfo's) when the rename fails.
-    const HANDLE h = datei->Neu.get();
-    if (datei->MarkeAbAnlage && SetzeAnlageMarke(h, false))
-        datei->MarkeAbAnlage = false;
-    if (datei->MarkeAbAnlage || !BehalteBeimSchliessen(h) || !BenenneUm(h, zielpfad)) {
+    if (datei->MarkeAbAnlage && AnlageMarkeRuecknehmbar.value_or(true)) {
+        AnlageMarkeRuecknehmbar = SetzeAnlageMarke(datei->Neu.get(), false);
+        datei->MarkeAbAnlage = !*AnlageMarkeRuecknehmbar;
+    }
+    if ((datei->MarkeAbAnlage && !OhneAnlageMarke(*datei, zielname)) ||
+        !BehalteBeimSchliessen(datei->Neu.get()) || !BenenneUm(datei->Neu.get(), zielpfad)) {
         std::string grund = LetzterGrund();
         if (!datei->MarkeAbAnlage)
-            LoescheBeimSchliessen(h);
+            LoescheBeimSchliessen(datei->Neu.get());
         // The old file goes back under its name; if it cannot, it is kept
         // where it waits (held on, not deleted, until the run ends) and the
         // reason says where.
@@ -326,7 +346,7 @@ Fehlergrund WindowsAusgabeordner::Entferne(const std::string& tempname) {
     } else {
         // A file put back under its name stays (its handle just closes).
         if (!LoescheBeimSchliessen(it->Neu.get()))
-            grund = LetzterGrund() + DateiLiegtUnter + Ort.Pfad() + it->Tempname;
+            grund = LetzterGrund() + DateiLiegtUnter + Ort.Pfad() + it->Name();
         VergissTempdatei(it->Neu.get());
     }
     Neudateien.erase(it);
@@ -392,6 +412,114 @@ WindowsAusgabeordner::Neudatei* WindowsAusgabeordner::Finde(const std::string& t
     const auto it = std::find_if(Neudateien.begin(), Neudateien.end(),
                                  [&](const Neudatei& d) { return d.Tempname == tempname; });
     return it == Neudateien.end() ? nullptr : &*it;
+}
+
+// Where the system cannot take back the mark a file was created with: the
+// file takes a second, temporary name beside its first (a hard link), the
+// marked handle closes and takes only the first name with it, and the file
+// is held by its second name, unshared and marked for deletion as a mark
+// that can be taken back (FileDispositionInfo). A file system without hard
+// links gets a copy under the second name. A process ended by force in
+// between leaves the file under its second name, just before its rename (as
+// on Linux between a file's name and its rename). False with GetLastError
+// set; the file is still held by a handle marked for deletion then.
+bool WindowsAusgabeordner::OhneAnlageMarke(Neudatei& datei, const std::string& zielname) {
+    Fehlergrund grund;
+    DWORD fehler = ERROR_SUCCESS;
+    const bool genommen = NimmFreienTempnamen(zielname, grund, [&](std::string name) {
+        const std::wstring pfad = Basis + Breit(name);
+        bool gelungen = Verknuepfe(datei.Neu.get(), pfad);
+        if (gelungen) {
+            VergissTempdatei(datei.Neu.get());
+            datei.Neu.reset();
+            const HANDLE h = LegeTempdateiAn([&] {
+                return CreateFileW(pfad.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+            });
+            if (h == INVALID_HANDLE_VALUE) {
+                fehler = GetLastError();
+                // Without its handle the file can only go by its name.
+                DeleteFileW(pfad.c_str());
+                return Namenswahl::Fehler;
+            }
+            datei.Neu.reset(h);
+        } else {
+            fehler = GetLastError();
+            if (fehler == ERROR_ALREADY_EXISTS || fehler == ERROR_FILE_EXISTS)
+                return Namenswahl::Vergeben;
+            gelungen = KopiereUnter(datei, pfad);
+            fehler = GetLastError();
+            if (!gelungen)
+                return fehler == ERROR_FILE_EXISTS ? Namenswahl::Vergeben : Namenswahl::Fehler;
+        }
+        datei.Zweitname = std::move(name);
+        if (!LoescheBeimSchliessen(datei.Neu.get())) {
+            fehler = GetLastError();
+            return Namenswahl::Fehler;
+        }
+        datei.MarkeAbAnlage = false;
+        return Namenswahl::Genommen;
+    });
+    if (!genommen)
+        SetLastError(fehler != ERROR_SUCCESS ? fehler : ERROR_FILE_EXISTS);
+    return genommen;
+}
+
+// The copy for a file system without hard links: a new file at pfad, made
+// the way NeueTempdatei makes one and marked for deletion right after its
+// creation, gets the bytes of the file held by datei.Neu, synced; then the
+// marked handle closes. False with GetLastError set (ERROR_FILE_EXISTS when
+// pfad is taken); datei.Neu is unchanged then.
+bool WindowsAusgabeordner::KopiereUnter(Neudatei& datei, const std::wstring& pfad) {
+    Fehlergrund grund;
+    const Lokalspeicher<> schutz = NurFuerDenBenutzer(Schutzart::Datei, grund);
+    if (schutz == nullptr)
+        return false;
+    SECURITY_ATTRIBUTES attribute{sizeof attribute, schutz.get(), FALSE};
+    const HANDLE kopie = LegeTempdateiAn([&] {
+        return CreateFileW(pfad.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &attribute,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    });
+    if (kopie == INVALID_HANDLE_VALUE)
+        return false;
+    Kernelgriff neu(kopie);
+    // The bytes are TANs: the buffer is wiped before it goes.
+    std::vector<char> puffer(1 << 20);
+    const auto wische = [&] { SecureZeroMemory(puffer.data(), puffer.size()); };
+    const auto scheitert = [&] {
+        const DWORD fehler = GetLastError();
+        wische();
+        LoescheBeimSchliessen(kopie);
+        VergissTempdatei(kopie);
+        SetLastError(fehler);
+        return false;
+    };
+    if (!LoescheBeimSchliessen(kopie))
+        return scheitert();
+    const HANDLE quelle = datei.Neu.get();
+    LARGE_INTEGER anfang{};
+    if (!SetFilePointerEx(quelle, anfang, nullptr, FILE_BEGIN))
+        return scheitert();
+    for (;;) {
+        DWORD gelesen = 0;
+        if (!ReadFile(quelle, puffer.data(), static_cast<DWORD>(puffer.size()), &gelesen, nullptr))
+            return scheitert();
+        if (gelesen == 0)
+            break;
+        DWORD geschrieben = 0;
+        if (!WriteFile(kopie, puffer.data(), gelesen, &geschrieben, nullptr))
+            return scheitert();
+        if (geschrieben != gelesen) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return scheitert();
+        }
+    }
+    wische();
+    if (!FlushFileBuffers(kopie))
+        return scheitert();
+    VergissTempdatei(quelle);
+    datei.Neu = std::move(neu);
+    return true;
 }
 
 // Moves the file at a target to a free temporary name beside it.

@@ -15,6 +15,8 @@ namespace tanlisten {
 // Windows error code it returns makes that rename fail with it, 0 lets it
 // go ahead.
 inline DWORD (*Umbenennungseingriff)(const std::wstring& pfad) = nullptr;
+// The same for every second name (hard link) a new file is given.
+inline DWORD (*Verknuepfungseingriff)(const std::wstring& pfad) = nullptr;
 
 // The output folder on Windows, held open so that nobody can rename or
 // delete it while the run works. Every file of the run is held by a handle
@@ -24,11 +26,14 @@ inline DWORD (*Umbenennungseingriff)(const std::wstring& pfad) = nullptr;
 // way from PruefeZiel on, moved aside to a free temporary name by Ersetze
 // and deleted by Entferne, or moved back by NimmZurueck. A new file is
 // marked for deletion when its handle closes, from its creation until just
-// before Ersetze renames it: a process ended by force leaves none. Where the
-// system can take back a mark given at creation (FILE_FLAG_DELETE_ON_CLOSE,
-// taken back by FileDispositionInfoEx), the file is created marked; else
-// (Windows 10 before 1709, Wine 8) it is marked right after its creation,
-// while it is still empty.
+// before Ersetze renames it: a process ended by force leaves none. Every
+// file is created marked (FILE_FLAG_DELETE_ON_CLOSE). Where the system can
+// take that mark back (FileDispositionInfoEx), Ersetze does so; else
+// (Windows 10 before 1709, Wine 8) the file first takes a second name (a
+// hard link), the marked handle closes and takes only its first name with
+// it, and the file is held by its second name, marked in the way that can
+// be taken back (FileDispositionInfo); a file system without hard links
+// gets a copy of the bytes under the second name instead.
 class WindowsAusgabeordner final : public Ausgabeordner {
 public:
     // basis: the folder as the system names the one held, with a closing
@@ -57,10 +62,14 @@ public:
 private:
     struct Neudatei {
         std::string Tempname;
+        // The name it has after it took a second one (empty before).
+        std::string Zweitname;
         // Held from creation until removed or the run ends.
         Kernelgriff Neu;
         // Created with FILE_FLAG_DELETE_ON_CLOSE, not taken back yet.
         bool MarkeAbAnlage = false;
+
+        const std::string& Name() const { return Zweitname.empty() ? Tempname : Zweitname; }
         bool Platziert = false;
         std::string Zielname;
         // The file replaced, under the name Sicherung, until Entferne.
@@ -69,6 +78,8 @@ private:
     };
 
     Neudatei* Finde(const std::string& tempname);
+    bool OhneAnlageMarke(Neudatei& datei, const std::string& zielname);
+    bool KopiereUnter(Neudatei& datei, const std::wstring& pfad);
     Fehlergrund Beiseite(HANDLE alt, const std::string& zielname, std::string& sicherung);
 
     Ordnerangabe Ort;
@@ -78,7 +89,7 @@ private:
     Kernelgriff Sperrdatei;
     std::vector<Neudatei> Neudateien;
     // Whether this system takes back a delete-on-close mark given at
-    // creation: asked with the first temporary file.
+    // creation: asked with the first file Ersetze renames.
     std::optional<bool> AnlageMarkeRuecknehmbar;
     // Targets checked by PruefeZiel and not replaced yet, each with the file
     // that stands there (null when there is none).

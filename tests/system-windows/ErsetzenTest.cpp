@@ -141,6 +141,48 @@ TEST(Ersetzen, ScheitertEinUmbenennenKommtDieAlteListeZurueck) {
     EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet02.TAN"), "666666\r\n");
 }
 
+// ---- A file system without hard links ----
+
+// Where the system cannot take back the mark a file was created with (Wine
+// 8), the file takes a second name by a hard link before its rename; where
+// the file system has none, a copy of its bytes does (larger than the copy's
+// buffer here). The list holds what the run wrote, and no temporary file
+// stays.
+int Verknuepfungen = 0;
+
+DWORD OhneHarteLinks(const std::wstring&) {
+    ++Verknuepfungen;
+    return ERROR_NOT_SUPPORTED;
+}
+
+TEST(Ersetzen, OhneHarteLinksKommtEineKopieAnDenPlatz) {
+    TempVerzeichnis temp;
+    SchreibeDatei(temp.Ort() / "TAN_Alle.TAN", "alt\r\n");
+    std::string inhalt;
+    for (int i = 0; i < 400000; ++i)
+        inhalt += "1234567\r\n";
+    Verknuepfungen = 0;
+    Verknuepfungseingriff = &OhneHarteLinks;
+    {
+        auto ordner = OeffneOrdner(temp);
+        ASSERT_NE(ordner, nullptr);
+        const std::string tempname = SchreibeTempdatei(*ordner, "TAN_Alle.TAN", inhalt);
+        EXPECT_EQ(ordner->SynchronisiereDatei(tempname), std::nullopt);
+        ASSERT_EQ(ordner->Sperre(), std::nullopt);
+        EXPECT_EQ(ordner->PruefeZiel("TAN_Alle.TAN"), std::nullopt);
+        EXPECT_EQ(ordner->Ersetze(tempname, "TAN_Alle.TAN"), std::nullopt);
+        EXPECT_EQ(ordner->Synchronisiere(), std::nullopt);
+        ordner->Entferne(tempname);
+        ordner->Entsperre();
+    }
+    Verknuepfungseingriff = nullptr;
+
+    EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), inhalt);
+    EXPECT_EQ(DateienIn(temp.Ort()), std::vector<std::string>{"TAN_Alle.TAN"});
+    // Once, where the system cannot take the mark back (Wine 8); never elsewhere.
+    EXPECT_LE(Verknuepfungen, 1);
+}
+
 // ---- The new file cannot take the target's name: the old one goes back ----
 
 // Renames onto TAN_Alle.TAN fail with ERROR_ACCESS_DENIED: the first

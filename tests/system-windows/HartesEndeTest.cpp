@@ -1,11 +1,9 @@
 // tanlisten-cli.exe ended by force while it writes its files, as a crash or
 // the task manager ends it (TerminateProcess): every temporary file was
-// marked for deletion when its handle closes, so the system removes each
-// one with the process, and the list of the run before stays as it was.
-// Where the system can take back a mark given at creation, a file is
-// created marked and none stays; elsewhere (Windows 10 before 1709, Wine 8)
-// it is marked right after its creation, and a kill in between leaves that
-// one file, still empty: never a TAN.
+// created marked for deletion when its handle closes, so the system removes
+// each one with the process, none stays, and the list of the run before
+// stays as it was; also where the system cannot take that mark back
+// (Windows 10 before 1709, Wine 8).
 #include "tests/support/TempVerzeichnis.h"
 
 #include <gmock/gmock.h>
@@ -23,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
-using ::testing::Le;
-using ::testing::SizeIs;
 
 // tanlisten-cli.exe of this build, beside the tests' folder.
 fs::path Konsolenprogramm() {
@@ -104,17 +100,8 @@ TEST(HartesEnde, WaehrendDesSchreibensLaesstKeineTempdatei) {
     for (const std::size_t ab : {std::size_t{1}, std::size_t{20}}) {
         SCOPED_TRACE("ended once " + std::to_string(ab) + " temporary files existed");
         ASSERT_TRUE(BeendeWaehrendDesSchreibens(ordner, ab)) << "the run ended before";
-        const std::vector<std::string> reste = Tempdateien(ordner);
-        if (abAnlage) {
-            EXPECT_THAT(reste, IsEmpty());
-        } else {
-            EXPECT_THAT(reste, SizeIs(Le(1u)));
-            for (const std::string& rest : reste) {
-                EXPECT_EQ(fs::file_size(ordner / rest), 0u) << rest << " holds TANs";
-                // As the next run would: it names and removes such a file.
-                fs::remove(ordner / rest);
-            }
-        }
+        EXPECT_THAT(Tempdateien(ordner), IsEmpty())
+            << (abAnlage ? "" : "(the system cannot take back a mark given at creation)");
         EXPECT_EQ(DateienIn(ordner), (std::vector<std::string>{"TANSet01.TAN", "TAN_Alle.TAN"}));
         EXPECT_EQ(LiesDatei(ordner / "TANSet01.TAN"), "1234567\r\n");
     }
