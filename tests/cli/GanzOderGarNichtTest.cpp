@@ -740,7 +740,7 @@ TEST_P(OhneTauschFuseRueckgabe, EinAltesDasNichtZurueckKannBleibtErhalten) {
     ASSERT_EQ(Starte({"--sets", "4", "--tans", "10", "--dir", o}).Status, 0);
     const auto vorher = Ordnerinhalt(ordner_);
 
-    std::vector<std::string> strace = {"-e", "trace=renameat,renameat2,linkat"};
+    std::vector<std::string> strace = {"-e", "trace=renameat,renameat2,linkat,unlinkat"};
     for (const std::string& eingriff : GetParam().Eingriffe) {
         strace.insert(strace.end(), {"-e", "inject=" + eingriff});
     }
@@ -782,6 +782,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The second set's old file cannot even move aside: nothing of
         // that set changes, the first set goes back.
         Rueckgabefall{"BeiseitelegenScheitert", {"renameat:error=EIO:when=2"}, 0},
+        // The second set's new file has its name, but its temporary name
+        // cannot go: that name is taken back, the old file goes back.
+        Rueckgabefall{"TempnameBleibt", {"unlinkat:error=EIO:when=2"}, 0},
         // The first set's old file goes back after the second set's own
         // put-back worked. renameat: 1 set 1 aside, 2 set 2 aside, 3 set 1
         // back over its new file; linkat: 1 set 1 in, 2 set 2 in, 3 set 2
