@@ -490,6 +490,11 @@ TEST_F(Systemaufrufe, EinUebrigerLaufRestWirdGenanntUndEntfernt) {
 // Standard output that takes no byte (write returns 0) is a write error with
 // its own reason, not a stale errno nor a success.
 TEST_F(Systemaufrufe, EineAusgabeOhneFortschrittIstEinSchreibfehler) {
+#if defined(__SANITIZE_ADDRESS__)
+    // With sanitizers the runtime's own probing writes come first and take
+    // the injected result (UBSan then reports memory it takes for unreadable).
+    GTEST_SKIP() << "the first write is the sanitizer runtime's in this build";
+#endif
     const Programmergebnis ergebnis =
         Verfolgt({"--help"}, {"-e", "trace=write", "-e", "inject=write:retval=0:when=1"});
 
