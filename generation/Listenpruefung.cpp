@@ -73,6 +73,8 @@ public:
     // The next line; false at the end of the file, after a read error or
     // past the largest size (Lesefehler, ZuGross).
     bool Naechste(Zeile& zeile) {
+        if (Stellen != 0 && NaechsteGewohnte(zeile))
+            return true;
         zeile = Zeile{};
         bool begonnen = false;
         bool cr = false; // the last byte read was a CR
@@ -137,6 +139,10 @@ public:
         return true;
     }
 
+    // The number of digits a line of this list has, once known (0 before):
+    // such a line, whole in the block, is read without searching it.
+    std::size_t Stellen = 0;
+
     // Whether the file has no more bytes (or cannot be read further).
     bool AmEnde() { return Position == Ende && !Fuelle(); }
 
@@ -146,6 +152,34 @@ public:
     bool ZuGross = false;
 
 private:
+    // The line as nearly every line of a list is: Stellen digits, CR and LF,
+    // whole in the block. Reads it and says true; reads nothing otherwise.
+    // What it gives is what the byte by byte way below gives for that line.
+    bool NaechsteGewohnte(Zeile& zeile) {
+        if (Ende - Position < Stellen + 2)
+            return false;
+        const char* anfang = Puffer.data() + Position;
+        if (anfang[Stellen] != '\r' || anfang[Stellen + 1] != '\n')
+            return false;
+        std::uint64_t wert = 0;
+        bool ziffern = true;
+        for (std::size_t i = 0; i < Stellen; ++i) {
+            const auto ziffer = static_cast<unsigned>(static_cast<unsigned char>(anfang[i]) - '0');
+            ziffern = ziffern && ziffer <= 9;
+            wert = wert * 10 + ziffer;
+        }
+        if (!ziffern)
+            return false;
+        zeile = Zeile{};
+        zeile.Wert = wert;
+        zeile.Ziffern = Stellen;
+        zeile.Bytes = anfang;
+        zeile.Laenge = Stellen + 2;
+        Position += Stellen + 2;
+        ++Nummer;
+        return true;
+    }
+
     static void Merke(Zeile& zeile, const char* mangel) {
         if (zeile.Mangel == nullptr)
             zeile.Mangel = mangel;
@@ -309,13 +343,12 @@ private:
         Zeile alleZeile;
         bool alleZuEnde = false;
         // The values of a batch of lines are looked up together, in their
-        // order: their places lie anywhere in the set's memory, and a batch
-        // fetched at once waits for memory once instead of once per value.
+        // order: their places lie anywhere in the set's memory, so each is
+        // asked to be fetched as its line is read, and is there by the time
+        // the batch is looked up, a few dozen lines later.
         std::array<std::pair<std::uint32_t, std::size_t>, 64> stapel{};
         std::size_t imStapel = 0;
         const auto pruefeStapel = [&] {
-            for (std::size_t i = 0; i < imStapel; ++i)
-                Menge->Vorab(stapel[i].first);
             for (std::size_t i = 0; i < imStapel; ++i) {
                 if (!Menge->Einfuegen(stapel[i].first))
                     Fehler.Melde(Fehlersammlung::Doppelt, pfad, stapel[i].second, Doppelt);
@@ -324,8 +357,11 @@ private:
         };
         while (leser.Naechste(zeile)) {
             const std::optional<std::uint64_t> wert = PruefeZeile(zeile, pfad, leser.Nummer);
+            if (leser.Stellen == 0 && Angaben.Stellen != 0)
+                leser.Stellen = alleLeser.Stellen = static_cast<std::size_t>(Angaben.Stellen);
             if (wert) {
                 stapel[imStapel++] = {static_cast<std::uint32_t>(*wert), leser.Nummer};
+                Menge->Vorab(static_cast<std::uint32_t>(*wert));
                 if (imStapel == stapel.size())
                     pruefeStapel();
                 if (MitTANs)

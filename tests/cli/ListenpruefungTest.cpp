@@ -235,6 +235,21 @@ INSTANTIATE_TEST_SUITE_P(
             "LeerzeichenInDerZeile",
             [](const fs::path& o) { SetzeTAN(o, 1, 8, Listenzeilen(o / SetDatei(1)).at(7) + " "); },
             "TANSet01.TAN:8: ein Zeichen, das keine Ziffer ist"},
+        // A character just outside the digits, in a line of the right length.
+        Fehlerfall{"ZeichenVorDerNull",
+                   [](const fs::path& o) {
+                       std::string zeile = Listenzeilen(o / SetDatei(2)).at(20);
+                       zeile[3] = '/';
+                       SetzeTAN(o, 2, 21, zeile);
+                   },
+                   "TANSet02.TAN:21: ein Zeichen, das keine Ziffer ist"},
+        Fehlerfall{"ZeichenNachDerNeun",
+                   [](const fs::path& o) {
+                       std::string zeile = Listenzeilen(o / SetDatei(3)).at(98);
+                       zeile[5] = ':';
+                       SetzeTAN(o, 3, 99, zeile);
+                   },
+                   "TANSet03.TAN:99: ein Zeichen, das keine Ziffer ist"},
         Fehlerfall{"AlleNichtDieSetsInDerReihenfolge",
                    [](const fs::path& o) {
                        std::ofstream(o / "TAN_Alle.TAN", std::ios::binary | std::ios::trunc)
