@@ -37,8 +37,11 @@ void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall) 
     // in memory while earlier ones are tested, and half a window at a time,
     // so that the random source is asked once for many. Never more are drawn
     // ahead than TANs are still missing: the draw takes exactly the random
-    // values it would take one by one, and the list is the same.
-    constexpr std::size_t Vorlauf = 64;
+    // values it would take one by one, and the list is the same. Eight
+    // places are fetched at a time: more at once fill the processor's
+    // queue of loads and stall it (16 to 64 measured; the draw of the
+    // largest 8-digit run 0.155 s with 16, 0.189 s with 64).
+    constexpr std::size_t Vorlauf = 16;
     std::array<std::uint32_t, Vorlauf> vorgezogen{};
     std::size_t vorn = 0;
     std::size_t wartend = 0;
