@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tanlisten::test {
@@ -54,6 +55,19 @@ bool SchreibeFremd(const fs::path& pfad, DWORD anlegen) {
     return true;
 }
 
+// Puts one written temporary file in place as the file writer does, each
+// step expected to work, and lets the folder go.
+void SetzeEin(std::unique_ptr<Ausgabeordner> ordner, const std::string& tempname,
+              const std::string& zielname) {
+    EXPECT_EQ(ordner->SynchronisiereDatei(tempname), std::nullopt);
+    ASSERT_EQ(ordner->Sperre(), std::nullopt);
+    EXPECT_EQ(ordner->PruefeZiel(zielname), std::nullopt);
+    EXPECT_EQ(ordner->Ersetze(tempname, zielname), std::nullopt);
+    EXPECT_EQ(ordner->Synchronisiere(), std::nullopt);
+    ordner->Entferne(tempname);
+    ordner->Entsperre();
+}
+
 // ---- Another program swaps the closed temporary file before the rename ----
 
 struct Angriff {
@@ -91,14 +105,7 @@ TEST_P(TempdateiTausch, DieListeHaeltWasDerLaufSchrieb) {
 
     GetParam().Tausche(temp.Ort() / tempname);
 
-    EXPECT_EQ(ordner->SynchronisiereDatei(tempname), std::nullopt);
-    ASSERT_EQ(ordner->Sperre(), std::nullopt);
-    EXPECT_EQ(ordner->PruefeZiel("TAN_Alle.TAN"), std::nullopt);
-    EXPECT_EQ(ordner->Ersetze(tempname, "TAN_Alle.TAN"), std::nullopt);
-    EXPECT_EQ(ordner->Synchronisiere(), std::nullopt);
-    ordner->Entferne(tempname);
-    ordner->Entsperre();
-    ordner.reset();
+    SetzeEin(std::move(ordner), tempname, "TAN_Alle.TAN");
     EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), "123456\r\n");
     EXPECT_EQ(DateienIn(temp.Ort()), std::vector<std::string>{"TAN_Alle.TAN"});
 }
@@ -155,27 +162,25 @@ DWORD OhneHarteLinks(const std::wstring&) {
     return ERROR_NOT_SUPPORTED;
 }
 
-TEST(Ersetzen, OhneHarteLinksKommtEineKopieAnDenPlatz) {
+class OhneHarteLinksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Verknuepfungen = 0;
+        Verknuepfungseingriff = &OhneHarteLinks;
+    }
+    void TearDown() override { Verknuepfungseingriff = nullptr; }
+};
+
+TEST_F(OhneHarteLinksTest, KommtEineKopieAnDenPlatz) {
     TempVerzeichnis temp;
     SchreibeDatei(temp.Ort() / "TAN_Alle.TAN", "alt\r\n");
     std::string inhalt;
     for (int i = 0; i < 400000; ++i)
         inhalt += "1234567\r\n";
-    Verknuepfungen = 0;
-    Verknuepfungseingriff = &OhneHarteLinks;
-    {
-        auto ordner = OeffneOrdner(temp);
-        ASSERT_NE(ordner, nullptr);
-        const std::string tempname = SchreibeTempdatei(*ordner, "TAN_Alle.TAN", inhalt);
-        EXPECT_EQ(ordner->SynchronisiereDatei(tempname), std::nullopt);
-        ASSERT_EQ(ordner->Sperre(), std::nullopt);
-        EXPECT_EQ(ordner->PruefeZiel("TAN_Alle.TAN"), std::nullopt);
-        EXPECT_EQ(ordner->Ersetze(tempname, "TAN_Alle.TAN"), std::nullopt);
-        EXPECT_EQ(ordner->Synchronisiere(), std::nullopt);
-        ordner->Entferne(tempname);
-        ordner->Entsperre();
-    }
-    Verknuepfungseingriff = nullptr;
+    auto ordner = OeffneOrdner(temp);
+    ASSERT_NE(ordner, nullptr);
+    const std::string tempname = SchreibeTempdatei(*ordner, "TAN_Alle.TAN", inhalt);
+    SetzeEin(std::move(ordner), tempname, "TAN_Alle.TAN");
 
     EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), inhalt);
     EXPECT_EQ(DateienIn(temp.Ort()), std::vector<std::string>{"TAN_Alle.TAN"});
