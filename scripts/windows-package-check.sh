@@ -106,7 +106,7 @@ hat_symbol() { wrestool -l "$1" | grep -q -- '--type=14 '; }
 
 # --- Only Windows' own DLLs: no MinGW runtime (libstdc++, libgcc, winpthread).
 objdump=$(command -v x86_64-w64-mingw32-objdump)
-systemdlls='^(kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|shlwapi|ole32|oleaut32|oleacc|uxtheme|dwmapi|imm32|version|winmm|bcrypt|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
+systemdlls='^(kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|shlwapi|ole32|oleaut32|oleacc|uxtheme|dwmapi|imm32|version|winmm|bcrypt|ntdll|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
 nur_systemdlls() {
     local dlls
     dlls=$("$objdump" -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u)
