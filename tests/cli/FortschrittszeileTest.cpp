@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace tanlisten::test {
 namespace {
@@ -61,6 +62,16 @@ TEST(Fortschrittszeile, EinKuerzererTextUeberschreibtDenLaengerenGanzUndLoeschen
     // Cleared, with the cursor back at the start for the next message.
     EXPECT_EQ(terminal.Sichtbar(), "");
     EXPECT_EQ(terminal.Schreibstelle(), 0u);
+}
+
+// The time left as the line shows it, at each unit's edges.
+TEST(Fortschrittszeile, DieRestzeitInSekundenMinutenUndStunden) {
+    const std::pair<long long, const char*> faelle[] = {
+        {0, "0 s"},          {59, "59 s"},        {60, "1 min 0 s"},     {61, "1 min 1 s"},
+        {119, "1 min 59 s"}, {120, "2 min 0 s"},  {3599, "59 min 59 s"}, {3600, "1 h 0 min"},
+        {3659, "1 h 0 min"}, {3660, "1 h 1 min"}, {7199, "1 h 59 min"},  {86400, "24 h 0 min"}};
+    for (const auto& [sekunden, text] : faelle)
+        EXPECT_EQ(Dauer(std::chrono::seconds(sekunden)), text) << sekunden << " s";
 }
 
 } // namespace

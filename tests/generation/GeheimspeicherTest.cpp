@@ -59,6 +59,14 @@ std::atomic<bool> BeobachteFreigabe{false};
 std::atomic<std::size_t> FreigegebeneBytes{0};
 std::atomic<std::size_t> NichtGeloeschteBytes{0};
 
+// A count whose size in bytes does not fit a size_t is refused, not
+// wrapped round to a small block the container would write past.
+TEST(Geheimallokator, EineAnzahlUeberDemAdressraumWirdAbgelehnt) {
+    Geheimallokator<std::uint32_t> allokator;
+    const std::size_t zuViele = (static_cast<std::size_t>(-1) / sizeof(std::uint32_t)) + 2;
+    EXPECT_THROW((void)allokator.allocate(zuViele), std::bad_array_new_length);
+}
+
 } // namespace
 } // namespace tanlisten::test
 

@@ -1,4 +1,5 @@
 #include "generation/SystemZufall.h"
+#include "generation/Systemdienste.h"
 #include "generation/TANMenge.h"
 #include "generation/TANZiehung.h"
 #include "tests/support/AufzeichnendesFenster.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <ostream>
 #include <set>
@@ -88,7 +90,52 @@ void PrintTo(const Mengenfall& fall, std::ostream* aus) {
     *aus << fall.Name;
 }
 
-class TANMengeTest : public ::testing::TestWithParam<Mengenfall> {};
+// The system's services, except that every block of secret memory has 64
+// guard bytes behind it, checked when it goes back: a write past its end
+// shows, also in a build without sanitizers.
+class BewachterSpeicher final : public Systemdienste {
+public:
+    explicit BewachterSpeicher(Systemdienste& echt) : Echt(echt) {}
+    static constexpr std::size_t Waechter = 64;
+    void* HoleGeheimspeicher(std::size_t bytes) override {
+        auto* block = static_cast<unsigned char*>(::operator new(bytes + Waechter));
+        std::memset(block, 0, bytes);
+        std::memset(block + bytes, 0xA5, Waechter);
+        return block;
+    }
+    void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept override {
+        if (speicher == nullptr)
+            return;
+        const auto* waechter = static_cast<unsigned char*>(speicher) + bytes;
+        for (std::size_t i = 0; i < Waechter; ++i)
+            Ueberschrieben = Ueberschrieben || waechter[i] != 0xA5;
+        ::operator delete(speicher);
+    }
+    void LoescheSicher(void* speicher, std::size_t bytes) noexcept override {
+        Echt.LoescheSicher(speicher, bytes);
+    }
+    Fehlergrund Zufallsbytes(void* ziel, std::size_t laenge) override {
+        return Echt.Zufallsbytes(ziel, laenge);
+    }
+    Dateisystem& Dateien() override { return Echt.Dateien(); }
+
+    bool Ueberschrieben = false;
+
+private:
+    Systemdienste& Echt;
+};
+
+class TANMengeTest : public ::testing::TestWithParam<Mengenfall> {
+protected:
+    void SetUp() override { MeldeSystemdiensteAn(Bewacht); }
+    void TearDown() override {
+        MeldeSystemdiensteAn(Echt);
+        EXPECT_FALSE(Bewacht.Ueberschrieben) << "a write past the end of the set's memory";
+    }
+
+    Systemdienste& Echt = AngemeldeteSystemdienste();
+    BewachterSpeicher Bewacht{Echt};
+};
 
 // Both ends of the range and values crowding at its end (in the table form
 // they pass on over the table's end to its start): each is new once and
@@ -113,6 +160,8 @@ TEST_P(TANMengeTest, JederWertIstEinmalNeuUndDannBekannt) {
 
 INSTANTIATE_TEST_SUITE_P(Formen, TANMengeTest,
                          ::testing::Values(Mengenfall{"BitJeWert", 10, 98},
+                                           // 65 values: the highest in a second word of bits.
+                                           Mengenfall{"EinBitImZweitenWort", 100, 164},
                                            // 107 MiB of bits for five values: the table form.
                                            Mengenfall{"TabelleDerWerte", 100000000, 999999998},
                                            Mengenfall{"GestreuteTabelle", 100000000, 999999998,

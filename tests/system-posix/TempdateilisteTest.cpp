@@ -1,0 +1,48 @@
+// The list of temporary files the interrupt handler removes: a slot that is
+// forgotten is free again, so that a program that makes list after list (the
+// window does) never runs out of slots, and the handler removes exactly the
+// files still remembered.
+#include "system/posix/PosixTempdateiliste.h"
+
+#include "tests/support/TempVerzeichnis.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tanlisten::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Tempdateiliste, VergesseneSlotsSindWiederFreiUndNurGemerkteWerdenEntfernt) {
+    TempVerzeichnis temp;
+    const int ordner = ::open(temp.Text().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(ordner, 0);
+    // Many more files than the list has slots, each forgotten after use.
+    for (int i = 0; i < 2000; ++i) {
+        const int platz = MerkeTempdatei(ordner, "vergessen-" + std::to_string(i));
+        ASSERT_GE(platz, 0) << "no slot free after " << i << " files were forgotten";
+        VergissTempdatei(platz);
+    }
+    SchreibeDatei(temp.Ort() / "vergessen", "bleibt\n");
+    SchreibeDatei(temp.Ort() / "gemerkt", "geht\n");
+    VergissTempdatei(MerkeTempdatei(ordner, "vergessen"));
+    const int gemerkt = MerkeTempdatei(ordner, "gemerkt");
+    ASSERT_GE(gemerkt, 0);
+
+    EntferneAlleTempdateien();
+
+    EXPECT_TRUE(fs::exists(temp.Ort() / "vergessen"));
+    EXPECT_FALSE(fs::exists(temp.Ort() / "gemerkt"));
+    VergissTempdatei(gemerkt);
+    ::close(ordner);
+}
+
+} // namespace
+} // namespace tanlisten::test
