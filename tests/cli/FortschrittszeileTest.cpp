@@ -64,6 +64,14 @@ TEST(Fortschrittszeile, EinKuerzererTextUeberschreibtDenLaengerenGanzUndLoeschen
     EXPECT_EQ(terminal.Schreibstelle(), 0u);
 }
 
+// A list of no TANs is all done.
+TEST(Fortschrittszeile, NullVonNullIstFertig) {
+    Terminalzeile terminal;
+    Fortschrittszeile zeile(terminal);
+    zeile.Zeige(0, 0);
+    EXPECT_EQ(terminal.Sichtbar(), "Prüfwerte: 0 von 0 TANs (100 %)");
+}
+
 // The time left as the line shows it, at each unit's edges.
 TEST(Fortschrittszeile, DieRestzeitInSekundenMinutenUndStunden) {
     const std::pair<long long, const char*> faelle[] = {

@@ -319,12 +319,19 @@ TEST(Systempfad, BackslashTrenntLaufwerkStehtFuerHeimordner) {
     Umgebung heim("HOME", "/home/nutzer/");
     const std::pair<std::string, std::string> faelle[] = {{"C:\\TAN\\", "/home/nutzer/TAN/"},
                                                           {"d:\\Listen\\", "/home/nutzer/Listen/"},
+                                                          {"z:\\Listen\\", "/home/nutzer/Listen/"},
+                                                          {"Z:\\Listen\\", "/home/nutzer/Listen/"},
+                                                          {"a:\\", "/home/nutzer/"},
                                                           {"C:\\", "/home/nutzer/"},
                                                           {"C:TAN\\", "/home/nutzer/TAN/"},
                                                           {"\\", "/"},
                                                           {"/tmp/x/\\", "/tmp/x//"},
                                                           {"rel\\ordner\\", "rel/ordner/"},
-                                                          {"1:\\x\\", "1:/x/"}};
+                                                          {"1:\\x\\", "1:/x/"},
+                                                          {"@:\\x\\", "@:/x/"},
+                                                          {"[:\\x\\", "[:/x/"},
+                                                          {"`:\\x\\", "`:/x/"},
+                                                          {"{:\\x\\", "{:/x/"}};
     for (const auto& [pfad, erwartet] : faelle)
         EXPECT_EQ(Systempfad(pfad), erwartet) << pfad;
 }
