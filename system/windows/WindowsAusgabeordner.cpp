@@ -28,30 +28,52 @@ constexpr const wchar_t* Sperrdateiname = L".tanlisten-sperre";
 // How often a run looks whether the lock is free again.
 constexpr DWORD SperrAbstandMs = 50;
 
+// A FILE_RENAME_INFO record for the path, never over an existing file, in
+// a buffer aligned for the handle it holds. The record of
+// NtSetInformationFile's FileLinkInformation is laid out the same way.
+class Namensinfo {
+public:
+    explicit Namensinfo(const std::wstring& pfad)
+        : Bytes(offsetof(FILE_RENAME_INFO, FileName) + (pfad.size() + 1) * 2),
+          Puffer((Bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t)) {
+        auto* info = Info();
+        info->ReplaceIfExists = FALSE;
+        info->RootDirectory = nullptr;
+        info->FileNameLength = static_cast<DWORD>(pfad.size() * 2);
+        std::memcpy(info->FileName, pfad.c_str(), (pfad.size() + 1) * 2);
+    }
+    FILE_RENAME_INFO* Info() { return reinterpret_cast<FILE_RENAME_INFO*>(Puffer.data()); }
+    DWORD Groesse() const { return static_cast<DWORD>(Bytes); }
+
+private:
+    std::size_t Bytes;
+    std::vector<std::uint64_t> Puffer;
+};
+
+// What a test's seam says of a step on the path: true when it lets the step
+// go ahead, else false with its error set.
+bool EingriffErlaubt(DWORD (*eingriff)(const std::wstring&), const std::wstring& pfad) {
+    if (eingriff == nullptr)
+        return true;
+    const DWORD fehler = eingriff(pfad);
+    if (fehler == 0)
+        return true;
+    SetLastError(fehler);
+    return false;
+}
+
 // Gives the file held by the handle the full path "pfad" in the same
 // folder. Never over an existing file: a file planted there meanwhile makes
 // it fail instead of being replaced unseen.
 bool BenenneUm(HANDLE datei, const std::wstring& pfad) {
-    if (Umbenennungseingriff != nullptr) {
-        if (const DWORD fehler = Umbenennungseingriff(pfad); fehler != 0) {
-            SetLastError(fehler);
-            return false;
-        }
-    }
-    const std::size_t bytes = offsetof(FILE_RENAME_INFO, FileName) + (pfad.size() + 1) * 2;
-    // FILE_RENAME_INFO holds a handle: the buffer is aligned for it.
-    std::vector<std::uint64_t> puffer((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(puffer.data());
-    info->ReplaceIfExists = FALSE;
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(pfad.size() * 2);
-    std::memcpy(info->FileName, pfad.c_str(), (pfad.size() + 1) * 2);
-    return SetFileInformationByHandle(datei, FileRenameInfo, info, static_cast<DWORD>(bytes)) !=
-           FALSE;
+    if (!EingriffErlaubt(Umbenennungseingriff, pfad))
+        return false;
+    Namensinfo info(pfad);
+    return SetFileInformationByHandle(datei, FileRenameInfo, info.Info(), info.Groesse()) != FALSE;
 }
 
-// NtSetInformationFile's class FileLinkInformation; its record is laid out
-// as FILE_RENAME_INFO. MinGW's headers leave both to the driver kit.
+// NtSetInformationFile's class FileLinkInformation, which MinGW's headers
+// leave to the driver kit.
 constexpr auto VerknuepfungsInfo = static_cast<FILE_INFORMATION_CLASS>(11);
 
 // Gives the file held by the handle a further name, the full path pfad
@@ -59,26 +81,16 @@ constexpr auto VerknuepfungsInfo = static_cast<FILE_INFORMATION_CLASS>(11);
 // existing file. A handle marked for deletion on close takes only the name
 // it was opened by with it. False with GetLastError set.
 bool Verknuepfe(HANDLE datei, const std::wstring& pfad) {
-    if (Verknuepfungseingriff != nullptr) {
-        if (const DWORD fehler = Verknuepfungseingriff(pfad); fehler != 0) {
-            SetLastError(fehler);
-            return false;
-        }
-    }
+    if (!EingriffErlaubt(Verknuepfungseingriff, pfad))
+        return false;
     // The system's own form of the path: \??\C:\...
     std::wstring ntpfad = pfad;
     if (ntpfad.starts_with(L"\\\\?\\"))
         ntpfad.replace(0, 4, L"\\??\\");
-    const std::size_t bytes = offsetof(FILE_RENAME_INFO, FileName) + (ntpfad.size() + 1) * 2;
-    std::vector<std::uint64_t> puffer((bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t));
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(puffer.data());
-    info->ReplaceIfExists = FALSE;
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(ntpfad.size() * 2);
-    std::memcpy(info->FileName, ntpfad.c_str(), (ntpfad.size() + 1) * 2);
+    Namensinfo info(ntpfad);
     IO_STATUS_BLOCK status{};
     const NTSTATUS ergebnis =
-        NtSetInformationFile(datei, &status, info, static_cast<ULONG>(bytes), VerknuepfungsInfo);
+        NtSetInformationFile(datei, &status, info.Info(), info.Groesse(), VerknuepfungsInfo);
     if (ergebnis >= 0)
         return true;
     SetLastError(RtlNtStatusToDosError(ergebnis));
