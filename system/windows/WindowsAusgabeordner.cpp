@@ -1,5 +1,6 @@
 #include "system/windows/WindowsAusgabeordner.h"
 
+#include "generation/Geheimspeicher.h"
 #include "generation/Meldungstexte.h"
 #include "generation/Tempname.h"
 #include "system/windows/Benutzerschutz.h"
@@ -495,12 +496,10 @@ bool WindowsAusgabeordner::KopiereUnter(Neudatei& datei, const std::wstring& pfa
     if (kopie == INVALID_HANDLE_VALUE)
         return false;
     Kernelgriff neu(kopie);
-    // The bytes are TANs: the buffer is wiped before it goes.
-    std::vector<char> puffer(1 << 20);
-    const auto wische = [&] { SecureZeroMemory(puffer.data(), puffer.size()); };
+    // The bytes are TANs: secret memory, wiped when it goes.
+    std::vector<char, Geheimallokator<char>> puffer(1 << 20);
     const auto scheitert = [&] {
         const DWORD fehler = GetLastError();
-        wische();
         LoescheBeimSchliessen(kopie);
         VergissTempdatei(kopie);
         SetLastError(fehler);
@@ -526,7 +525,6 @@ bool WindowsAusgabeordner::KopiereUnter(Neudatei& datei, const std::wstring& pfa
             return scheitert();
         }
     }
-    wische();
     if (!FlushFileBuffers(kopie))
         return scheitert();
     VergissTempdatei(quelle);

@@ -4,6 +4,7 @@
 // found, at both ends of the range and among values that crowd together.
 #include "generation/Listenpruefung.h"
 #include "generation/Systemdienste.h"
+#include "tests/support/DurchreichendeDienste.h"
 #include "tests/support/TempVerzeichnis.h"
 
 #include <gmock/gmock.h>
@@ -20,21 +21,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 // The services of the system, except that they have no random numbers.
-class OhneZufall final : public Systemdienste {
+class OhneZufall final : public DurchreichendeDienste {
 public:
-    explicit OhneZufall(Systemdienste& echt) : Echt(echt) {}
-    void* HoleGeheimspeicher(std::size_t bytes) override { return Echt.HoleGeheimspeicher(bytes); }
-    void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept override {
-        Echt.GibGeheimspeicherZurueck(speicher, bytes);
-    }
-    void LoescheSicher(void* speicher, std::size_t bytes) noexcept override {
-        Echt.LoescheSicher(speicher, bytes);
-    }
+    using DurchreichendeDienste::DurchreichendeDienste;
     Fehlergrund Zufallsbytes(void*, std::size_t) override { return "kein Zufall"; }
-    Dateisystem& Dateien() override { return Echt.Dateien(); }
-
-private:
-    Systemdienste& Echt;
 };
 
 struct Mengenfall {

@@ -3,6 +3,7 @@
 #include "generation/TANMenge.h"
 #include "generation/TANZiehung.h"
 #include "tests/support/AufzeichnendesFenster.h"
+#include "tests/support/DurchreichendeDienste.h"
 #include "tests/support/SkriptZufall.h"
 
 #include <gmock/gmock.h>
@@ -93,9 +94,9 @@ void PrintTo(const Mengenfall& fall, std::ostream* aus) {
 // The system's services, except that every block of secret memory has 64
 // guard bytes behind it, checked when it goes back: a write past its end
 // shows, also in a build without sanitizers.
-class BewachterSpeicher final : public Systemdienste {
+class BewachterSpeicher final : public DurchreichendeDienste {
 public:
-    explicit BewachterSpeicher(Systemdienste& echt) : Echt(echt) {}
+    using DurchreichendeDienste::DurchreichendeDienste;
     static constexpr std::size_t Waechter = 64;
     void* HoleGeheimspeicher(std::size_t bytes) override {
         auto* block = static_cast<unsigned char*>(::operator new(bytes + Waechter));
@@ -111,18 +112,8 @@ public:
             Ueberschrieben = Ueberschrieben || waechter[i] != 0xA5;
         ::operator delete(speicher);
     }
-    void LoescheSicher(void* speicher, std::size_t bytes) noexcept override {
-        Echt.LoescheSicher(speicher, bytes);
-    }
-    Fehlergrund Zufallsbytes(void* ziel, std::size_t laenge) override {
-        return Echt.Zufallsbytes(ziel, laenge);
-    }
-    Dateisystem& Dateien() override { return Echt.Dateien(); }
 
     bool Ueberschrieben = false;
-
-private:
-    Systemdienste& Echt;
 };
 
 class TANMengeTest : public ::testing::TestWithParam<Mengenfall> {
