@@ -119,8 +119,8 @@ void Ziehungsfaden::ZeigeStand() {
         Status.BeginnePhase(StatusZiehung);
         PhaseGezeigt = true;
     }
-    for (; Gezeigt < schritte; ++Gezeigt)
-        Status.Weiter();
+    Status.Weiter(schritte - Gezeigt);
+    Gezeigt = schritte;
 }
 
 void Ziehungsfaden::Zwischendurch() {

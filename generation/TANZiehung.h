@@ -1,8 +1,8 @@
 #pragma once
 
 #include "generation/Laufzustand.h"
-#include "generation/Statustakt.h"
 #include "generation/Phasenzeiten.h"
+#include "generation/Statustakt.h"
 #include "generation/Zufallsquelle.h"
 
 #include <atomic>

@@ -40,8 +40,7 @@ constexpr std::uint32_t Kleinste = 100000000; // the smallest 9-digit TAN
 // out that many.
 class AufSchreibenWartenderZufall final : public Zufallsquelle {
 public:
-    explicit AufSchreibenWartenderZufall(std::size_t nachDemWarten = 0)
-        : Versagen(nachDemWarten) {}
+    explicit AufSchreibenWartenderZufall(std::size_t nachDemWarten = 0) : Versagen(nachDemWarten) {}
 
     std::uint32_t ZahlUnter(std::uint32_t) override {
         if (Ausgegeben == 2 * ProSet) {
