@@ -200,8 +200,8 @@ int main(int argc, char** argv) {
                         verhaeltnis <= ZeitZiel(stellen) ? "" : "  OVER", spitzeMiB, grenzeMiB,
                         spitzeMiB <= grenzeMiB ? "" : "  OVER");
             if (aufruf.Phasen())
-                std::printf("  phases, median s: draw %.3f  format %.3f  write %.3f  waiting for "
-                            "lines %.3f  sync %.3f  rename %.3f\n",
+                std::printf("  phases, median s: draw %.3f  format %.3f  write %.3f  waiting "
+                            "for the draw %.3f  sync %.3f  rename %.3f\n",
                             Phasenmedian(phasen, &Phasenzeiten::Ziehen),
                             Phasenmedian(phasen, &Phasenzeiten::Formatieren),
                             Phasenmedian(phasen, &Phasenzeiten::Schreiben),

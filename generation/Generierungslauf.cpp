@@ -123,14 +123,13 @@ Laufergebnis Generierungslauf(Fensterschnittstelle& fenster, Laufzustand& zustan
         std::optional<SystemZufall> systemZufall;
         Zufallsquelle& zufall =
             umgebung.Zufall != nullptr ? *umgebung.Zufall : systemZufall.emplace();
-        {
-            const Phasenmessung messung(umgebung.Zeiten, &Phasenzeiten::Ziehen);
-            ZieheTANs(status, zustand, zufall);
-        }
+        // The list is drawn on a second thread while this one writes the
+        // sets drawn so far and shows the status.
+        Ziehungsfaden ziehung(status, zustand, zufall, umgebung.Zeiten);
         ergebnis.Fehlerliste =
             SchreibeTANDateien(status, zustand, fenster.Feldtext(Feld::Verzeichnis),
                                umgebung.System != nullptr ? *umgebung.System : Systemdateisystem(),
-                               ergebnis.Hinweise, umgebung.Zeiten);
+                               ergebnis.Hinweise, umgebung.Zeiten, &ziehung);
         if (!ergebnis.Fehlerliste.empty())
             ergebnis.Art = Laufergebnis::Ausgang::Schreibfehler;
     } catch (const std::bad_alloc&) {

@@ -6,9 +6,9 @@ namespace tanlisten {
 
 // Where the time of a run goes, phase by phase, for the benchmark
 // (tanlisten-bench --phasen); a run handed none measures nothing. Each
-// figure is the time spent in that phase summed over the run. Formatting
-// runs on a thread of its own beside the writing, so the figures can add up
-// to more than the run's wall time.
+// figure is the time spent in that phase summed over the run. The files are
+// formatted and written on a thread of their own while the list is drawn,
+// so the figures can add up to more than the run's wall time.
 struct Phasenzeiten {
     using Dauer = std::chrono::steady_clock::duration;
     Dauer Ziehen{};      // drawing the TANs
@@ -16,7 +16,7 @@ struct Phasenzeiten {
     Dauer Schreiben{};   // handing the lines to the system
     Dauer Abgleichen{};  // waiting until every file is on the disk
     Dauer Ersetzen{};    // lock, names, renames, folder sync
-    Dauer Warten{};      // the writer waiting for formatted lines
+    Dauer Warten{};      // the writer waiting for the draw
 };
 
 // Adds the time from its creation to its end to one phase of zeiten; does

@@ -47,6 +47,18 @@ void Statustakt::UhrFaellig() {
     Zeige();
 }
 
+void Statustakt::Weiter(std::size_t n) {
+    while (n > 0) {
+        // Up to the next clock reading, where the window may be handed a text.
+        const auto schritte = static_cast<std::uint32_t>(std::min<std::size_t>(n, BisZurUhr));
+        Zaehler.Weiter(schritte);
+        n -= schritte;
+        BisZurUhr -= schritte;
+        if (BisZurUhr == 0)
+            UhrFaellig();
+    }
+}
+
 void Statustakt::Zeige() {
     Fenster.SetzeStatus(Zaehler.Text());
 }

@@ -39,6 +39,10 @@ public:
             UhrFaellig();
     }
 
+    // n steps at once: the window is handed what n calls of Weiter() would
+    // hand it (for steps counted elsewhere and shown from here).
+    void Weiter(std::size_t n);
+
     // The run's last text; always handed to the window.
     void Schluss(std::string_view text);
 

@@ -23,11 +23,9 @@ namespace tanlisten {
 
 namespace {
 
-// Lines are formatted into blocks of this size and written in one go; the
-// formatting thread runs at most this many blocks ahead of the writer, so
+// Lines are formatted into a block of this size and written in one go, so
 // the memory stays the same however long the list.
 constexpr std::size_t BlockBytes = 1 << 20;
-constexpr std::size_t Vorlaufbloecke = 3;
 
 constexpr std::array<char, 200> ZifferPaare = [] {
     std::array<char, 200> paare{};
@@ -93,155 +91,49 @@ void FormatiereZeilen(std::span<const std::int32_t> tans, int stellen, char* zie
     }
 }
 
-// One block of formatted lines on its way from the formatting thread to the
-// writer: the lines of one file, the last block of a file marked as such.
-struct Zeilenblock {
-    std::vector<char, Geheimallokator<char>> Bytes;
-    std::size_t Laenge = 0;
-    bool DateiEnde = false;
-};
-
-// Formats the lines of every file of the run on a thread of its own, while
-// the writer hands the blocks before to the system: the sets in order, then
-// all TANs again for the file with all of them. The blocks go round a ring
-// of Vorlaufbloecke; their memory is secret memory, wiped when the ring
-// goes. The thread ends before the object does, however the run ends; a
-// failure on it reaches the writer from Naechster.
-class Zeilenvorlauf {
+// A new file of the list on its way: created under a temporary name,
+// written block by block, started to the disk and closed. The first failure
+// is the one that counts; later blocks are let pass.
+class Listendatei {
 public:
-    Zeilenvorlauf(std::span<const std::int32_t> liste, std::size_t proSet, int stellen,
-                  Phasenzeiten* zeiten)
-        : Liste(liste), ProSet(proSet), Stellen(stellen), Zeiten(zeiten) {
-        for (Zeilenblock& block : Ring)
-            block.Bytes.resize(BlockBytes);
-        Faden = std::thread([this] { Arbeite(); });
+    // Creates the temporary file for zielname and names it in "neu" at
+    // once, so that it is removed whatever happens next.
+    Listendatei(Ausgabeordner& ordner, std::string zielname, Neudateien& neu)
+        : Zielname(std::move(zielname)) {
+        Datei = ordner.NeueTempdatei(Zielname, Problem);
+        if (Datei)
+            neu.emplace_back(Datei->Name(), Zielname);
+        else if (!Problem)
+            Problem = std::string();
     }
 
-    ~Zeilenvorlauf() {
-        {
-            const std::lock_guard sperre(Zugriff);
-            Halt = true;
+    void Schreibe(std::span<const char> bytes, Phasenzeiten* zeiten) {
+        if (Problem || bytes.empty())
+            return;
+        const Phasenmessung messung(zeiten, &Phasenzeiten::Schreiben);
+        Problem = Datei->Schreibe(bytes);
+    }
+
+    // Starts the file's way to the disk and closes it; its failure, with
+    // the file's path, goes to fehler.
+    void Schliesse(const Ausgabeordner& ordner, std::vector<Schreibfehler>& fehler) {
+        if (Datei) {
+            if (!Problem)
+                Problem = Datei->BeginneAbgleich();
+            // Closed also after a failure; the first reason is the one that counts.
+            if (Fehlergrund schliessen = Datei->Schliesse(); !Problem)
+                Problem = std::move(schliessen);
+            Datei.reset();
         }
-        Signal.notify_all();
-        Faden.join();
-    }
-
-    Zeilenvorlauf(const Zeilenvorlauf&) = delete;
-    Zeilenvorlauf& operator=(const Zeilenvorlauf&) = delete;
-
-    // The next block, once it is formatted; to be given back with Fertig
-    // before the next one is asked for. Rethrows what ended the formatting.
-    const Zeilenblock& Naechster() {
-        const Phasenmessung messung(Zeiten, &Phasenzeiten::Warten);
-        std::unique_lock sperre(Zugriff);
-        Signal.wait(sperre, [this] { return Gefuellt > Verbraucht || Abbruch; });
-        if (Gefuellt == Verbraucht)
-            std::rethrow_exception(Abbruch);
-        return Ring[Verbraucht % Ring.size()];
-    }
-
-    void Fertig() {
-        {
-            const std::lock_guard sperre(Zugriff);
-            ++Verbraucht;
-        }
-        Signal.notify_all();
+        if (Problem)
+            fehler.push_back({ordner.Pfad() + Zielname, std::move(*Problem)});
     }
 
 private:
-    void Arbeite() noexcept {
-        AngemeldeteSystemdienste().HalteAbbruecheFern();
-        try {
-            const std::size_t sets = ProSet > 0 ? Liste.size() / ProSet : 0;
-            for (std::size_t set = 0; set < sets; ++set) {
-                if (!Formatiere(Liste.subspan(set * ProSet, ProSet)))
-                    return;
-            }
-            Formatiere(Liste);
-        } catch (...) {
-            const std::lock_guard sperre(Zugriff);
-            Abbruch = std::current_exception();
-            Signal.notify_all();
-        }
-    }
-
-    // The blocks of one file; false when the writer stopped waiting.
-    bool Formatiere(std::span<const std::int32_t> tans) {
-        const auto zeile = static_cast<std::size_t>(Stellen) + 2;
-        const std::size_t proBlock = BlockBytes / zeile;
-        do {
-            std::size_t platz;
-            {
-                std::unique_lock sperre(Zugriff);
-                Signal.wait(sperre, [this] { return Gefuellt - Verbraucht < Ring.size() || Halt; });
-                if (Halt)
-                    return false;
-                platz = Gefuellt % Ring.size();
-            }
-            Zeilenblock& block = Ring[platz];
-            const std::size_t anzahl = std::min(proBlock, tans.size());
-            {
-                const Phasenmessung messung(Zeiten, &Phasenzeiten::Formatieren);
-                FormatiereZeilen(tans.first(anzahl), Stellen, block.Bytes.data());
-            }
-            block.Laenge = anzahl * zeile;
-            tans = tans.subspan(anzahl);
-            block.DateiEnde = tans.empty();
-            {
-                const std::lock_guard sperre(Zugriff);
-                ++Gefuellt;
-            }
-            Signal.notify_all();
-        } while (!tans.empty());
-        return true;
-    }
-
-    const std::span<const std::int32_t> Liste;
-    const std::size_t ProSet;
-    const int Stellen;
-    Phasenzeiten* const Zeiten;
-    std::array<Zeilenblock, Vorlaufbloecke> Ring;
-    std::mutex Zugriff;
-    std::condition_variable Signal;
-    std::size_t Gefuellt = 0;   // blocks formatted so far
-    std::size_t Verbraucht = 0; // blocks given back by the writer
-    bool Halt = false;
-    std::exception_ptr Abbruch;
-    std::thread Faden;
+    std::string Zielname;
+    std::unique_ptr<Tempdatei> Datei;
+    Fehlergrund Problem;
 };
-
-// Writes the next file's blocks from the formatting thread into a new
-// temporary file of the folder, starts its way to the disk and closes it.
-// Remembers the file in "neu" as soon as it exists, so that it is removed
-// whatever happens next. A file that fails takes its blocks all the same.
-void SchreibeTempdatei(Ausgabeordner& ordner, const std::string& zielname, Zeilenvorlauf& zeilen,
-                       Neudateien& neu, std::vector<Schreibfehler>& fehler, Phasenzeiten* zeiten) {
-    Fehlergrund grund;
-    const std::unique_ptr<Tempdatei> datei = ordner.NeueTempdatei(zielname, grund);
-    if (!datei)
-        fehler.push_back({ordner.Pfad() + zielname, std::move(grund).value_or(std::string())});
-    else
-        neu.emplace_back(datei->Name(), zielname);
-    Fehlergrund problem;
-    for (bool ende = false; !ende;) {
-        const Zeilenblock& block = zeilen.Naechster();
-        if (datei && !problem && block.Laenge > 0) {
-            const Phasenmessung messung(zeiten, &Phasenzeiten::Schreiben);
-            problem = datei->Schreibe({block.Bytes.data(), block.Laenge});
-        }
-        ende = block.DateiEnde;
-        zeilen.Fertig();
-    }
-    if (!datei)
-        return;
-    if (!problem)
-        problem = datei->BeginneAbgleich();
-    // Closed also after a failure; the first reason is the one that counts.
-    if (Fehlergrund schliessen = datei->Schliesse(); !problem)
-        problem = std::move(schliessen);
-    if (problem)
-        fehler.push_back({ordner.Pfad() + zielname, std::move(*problem)});
-}
 
 // Removes every temporary name of the run; a file that stays is named in
 // bleibt with where it lies, after text (what the file is).
@@ -325,6 +217,87 @@ void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schre
     ordner.Entsperre();
 }
 
+// The files of one run on their way, written where the list is: a file
+// per set, and the file with all TANs, which grows set by set beside them.
+// Every file is made with the first set, the sets first, so that the files
+// are made in the order they are put in place.
+class Listenschreiber {
+public:
+    Listenschreiber(std::span<const std::int32_t> liste, std::size_t proSet, int sets, int stellen,
+                    Phasenzeiten* zeiten)
+        : Liste(liste), ProSet(proSet), Sets(sets), Stellen(stellen), Zeiten(zeiten) {}
+
+    // Opens the folder and makes every file; false (and the reason in
+    // fehler) when the folder cannot be opened.
+    bool Oeffne(Dateisystem& system, std::string_view verzeichnis) {
+        const Ordnerangabe angabe = system.Ordner(verzeichnis);
+        Fehlergrund grund = angabe.Mangel();
+        if (!grund)
+            Ordner = system.OeffneAusgabeordner(angabe, grund);
+        if (!Ordner) {
+            Fehler.push_back({angabe.Name(), std::move(grund).value_or(std::string())});
+            return false;
+        }
+        Dateien.reserve(static_cast<std::size_t>(Sets) + 1);
+        for (int set = 1; set <= Sets; ++set)
+            Dateien.emplace_back(*Ordner, SetDateiname(set), Neu);
+        Dateien.emplace_back(*Ordner, std::string(AlleDateiname), Neu);
+        Block.resize(BlockBytes);
+        return true;
+    }
+
+    // Writes the lines of a set (1..Sets) into its file and the file with
+    // all TANs, block by block, and closes the set's file.
+    void SchreibeSet(int set, Ziehungsvorlauf* vorlauf) {
+        const auto zeile = static_cast<std::size_t>(Stellen) + 2;
+        const std::size_t proBlock = BlockBytes / zeile;
+        std::span<const std::int32_t> tans =
+            Liste.subspan(static_cast<std::size_t>(set - 1) * ProSet, ProSet);
+        Listendatei& datei = Dateien[static_cast<std::size_t>(set - 1)];
+        while (!tans.empty()) {
+            const std::size_t anzahl = std::min(proBlock, tans.size());
+            {
+                const Phasenmessung messung(Zeiten, &Phasenzeiten::Formatieren);
+                FormatiereZeilen(tans.first(anzahl), Stellen, Block.data());
+            }
+            const std::span<const char> bytes(Block.data(), anzahl * zeile);
+            datei.Schreibe(bytes, Zeiten);
+            Dateien.back().Schreibe(bytes, Zeiten);
+            tans = tans.subspan(anzahl);
+            if (vorlauf != nullptr)
+                vorlauf->Zwischendurch();
+        }
+        datei.Schliesse(*Ordner, Fehler);
+    }
+
+    // After the last set: closes the file with all TANs.
+    void SchliesseAlle() { Dateien.back().Schliesse(*Ordner, Fehler); }
+
+    // Removes every file made so far (a run that cannot go on).
+    void Verwirf() noexcept {
+        try {
+            Dateien.clear();
+            std::vector<Schreibfehler> egal;
+            if (Ordner)
+                EntferneAlle(*Ordner, Neu, egal);
+            Neu.clear();
+        } catch (...) {
+        }
+    }
+
+    const std::span<const std::int32_t> Liste;
+    const std::size_t ProSet;
+    const int Sets;
+    const int Stellen;
+    Phasenzeiten* const Zeiten;
+    std::unique_ptr<Ausgabeordner> Ordner;
+    std::vector<Listendatei> Dateien;
+    Neudateien Neu;
+    std::vector<Schreibfehler> Fehler;
+    // The lines of one block; secret memory, wiped when it goes.
+    std::vector<char, Geheimallokator<char>> Block;
+};
+
 } // namespace
 
 std::string SetDateiname(int set) {
@@ -351,51 +324,58 @@ bool IstEigenerTempname(std::string_view name) {
 std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
                                               std::string_view verzeichnis, Dateisystem& system,
                                               std::vector<Schreibfehler>& hinweise,
-                                              Phasenzeiten* zeiten) {
-    const std::span<const std::int32_t> liste(zustand.TANListe);
-    const auto proSet = static_cast<std::size_t>(zustand.TANAnzahl);
-    const int stellen = zustand.TANStellen;
-    std::vector<Schreibfehler> fehler;
-    std::unique_ptr<Ausgabeordner> ordner;
-    Neudateien neu;
-    // Formats the lines on a second thread while this one writes.
-    std::optional<Zeilenvorlauf> zeilen(std::in_place, liste, proSet, stellen, zeiten);
-
+                                              Phasenzeiten* zeiten, Ziehungsvorlauf* vorlauf) {
+    Listenschreiber schreiber(zustand.TANListe, static_cast<std::size_t>(zustand.TANAnzahl),
+                              zustand.SetAnzahl, zustand.TANStellen, zeiten);
+    bool offen = false;
+    if (vorlauf != nullptr) {
+        // Each set is written as soon as it is drawn; a draw that fails
+        // takes every file made so far with it.
+        try {
+            for (int set = 1; set <= zustand.SetAnzahl; ++set) {
+                vorlauf->WarteBis(static_cast<std::size_t>(set) * schreiber.ProSet);
+                if (set == 1)
+                    offen = schreiber.Oeffne(system, verzeichnis);
+                if (offen)
+                    schreiber.SchreibeSet(set, vorlauf);
+            }
+            vorlauf->WarteBis(zustand.TANListe.size());
+        } catch (...) {
+            schreiber.Verwirf();
+            throw;
+        }
+    }
     status.BeginnePhase(StatusSchreiben);
     for (int set = 1; set <= zustand.SetAnzahl; ++set) {
         status.Weiter();
-        if (set == 1) {
-            const Ordnerangabe angabe = system.Ordner(verzeichnis);
-            Fehlergrund grund = angabe.Mangel();
-            if (!grund)
-                ordner = system.OeffneAusgabeordner(angabe, grund);
-            if (!ordner)
-                fehler.push_back({angabe.Name(), std::move(grund).value_or(std::string())});
-        }
-        if (ordner) {
-            SchreibeTempdatei(*ordner, SetDateiname(set), *zeilen, neu, fehler, zeiten);
-        }
+        if (vorlauf != nullptr)
+            continue;
+        if (set == 1)
+            offen = schreiber.Oeffne(system, verzeichnis);
+        if (offen)
+            schreiber.SchreibeSet(set, nullptr);
     }
-    if (!ordner)
-        return fehler;
-    SchreibeTempdatei(*ordner, std::string(AlleDateiname), *zeilen, neu, fehler, zeiten);
-    // Every line is written: the thread ends and its blocks are wiped.
-    zeilen.reset();
+    std::vector<Schreibfehler>& fehler = schreiber.Fehler;
+    if (!offen)
+        return std::move(fehler);
+    schreiber.SchliesseAlle();
+    Ausgabeordner& ordner = *schreiber.Ordner;
+    const Neudateien& neu = schreiber.Neu;
     // Every file is on its way to the disk; wait for all of them before the
     // first one takes the place of an old one.
     if (fehler.empty()) {
         const Phasenmessung messung(zeiten, &Phasenzeiten::Abgleichen);
         for (const auto& [tempname, zielname] : neu) {
-            if (Fehlergrund grund = ordner->SynchronisiereDatei(tempname))
-                fehler.push_back({ordner->Pfad() + zielname, std::move(*grund)});
+            if (Fehlergrund grund = ordner.SynchronisiereDatei(tempname))
+                fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
         }
     }
     const Phasenmessung messung(zeiten, &Phasenzeiten::Ersetzen);
     if (fehler.empty())
-        ErsetzeAlle(*ordner, neu, fehler, hinweise);
+        ErsetzeAlle(ordner, neu, fehler, hinweise);
     else
-        EntferneAlle(*ordner, neu, fehler);
-    return fehler;
+        EntferneAlle(ordner, neu, fehler);
+    return std::move(fehler);
 }
 
 void SetzeDateienEin(Ausgabeordner& ordner, const Neudateien& neu,

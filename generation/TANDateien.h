@@ -5,6 +5,7 @@
 #include "generation/Phasenzeiten.h"
 #include "generation/Schreibfehler.h"
 #include "generation/Statustakt.h"
+#include "generation/TANZiehung.h"
 
 #include <string>
 #include <string_view>
@@ -34,10 +35,17 @@ bool IstEigenerTempname(std::string_view name);
 // run leaves in the folder besides the list, or finds there left over from
 // a run ended by force, goes to hinweise, each path with what became of it.
 // The time of each phase is added to zeiten, if given.
+//
+// With a vorlauf the list is still being drawn: each set is written as soon
+// as it is drawn, while the status line shows the draw, and the status
+// steps of the sets follow once the draw has ended. A draw that fails
+// removes every file made and its reason is thrown on. The folder is
+// opened once the first set is drawn.
 std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzustand& zustand,
                                               std::string_view verzeichnis, Dateisystem& system,
                                               std::vector<Schreibfehler>& hinweise,
-                                              Phasenzeiten* zeiten = nullptr);
+                                              Phasenzeiten* zeiten = nullptr,
+                                              Ziehungsvorlauf* vorlauf = nullptr);
 
 // Files of the folder written under temporary names (closed, on their way
 // to the disk), each with its target: temporary name, target name.

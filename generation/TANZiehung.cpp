@@ -1,10 +1,12 @@
 #include "generation/TANZiehung.h"
 
 #include "generation/Statustexte.h"
+#include "generation/Systemdienste.h"
 #include "generation/TANMenge.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <span>
 #include <stdexcept>
 
@@ -23,7 +25,9 @@ std::int32_t GroessteTAN(int stellen) {
     return KleinsteTAN(stellen) * 10 - 2;
 }
 
-void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall) {
+namespace {
+
+template <typename Status> void Ziehe(Status& status, Laufzustand& zustand, Zufallsquelle& zufall) {
     const auto unten = static_cast<std::uint32_t>(KleinsteTAN(zustand.TANStellen));
     const auto oben = static_cast<std::uint32_t>(GroessteTAN(zustand.TANStellen));
     const std::uint32_t spanne = oben - unten + 1;
@@ -72,6 +76,75 @@ void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall) 
         --fehlend;
     }
     LoescheSicher(vorgezogen.data(), sizeof vorgezogen);
+}
+
+} // namespace
+
+void ZieheTANs(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall) {
+    Ziehe(status, zustand, zufall);
+}
+
+void ZieheTANs(Ziehungsstand& stand, Laufzustand& zustand, Zufallsquelle& zufall) {
+    Ziehe(stand, zustand, zufall);
+}
+
+Ziehungsfaden::Ziehungsfaden(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall,
+                             Phasenzeiten* zeiten)
+    : Status(status), Gesamt(zustand.TANListe.size()), Zeiten(zeiten) {
+    Faden = std::thread([this, &zustand, &zufall] {
+        // Interrupts go to the thread that shows the status and writes.
+        AngemeldeteSystemdienste().HalteAbbruecheFern();
+        std::exception_ptr fehler;
+        try {
+            const Phasenmessung messung(Zeiten, &Phasenzeiten::Ziehen);
+            ZieheTANs(Stand, zustand, zufall);
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        const std::lock_guard sperre(Zugriff);
+        Fehler = fehler;
+        Fertig = true;
+        Signal.notify_all();
+    });
+}
+
+Ziehungsfaden::~Ziehungsfaden() {
+    Stand.Halte();
+    Faden.join();
+}
+
+void Ziehungsfaden::ZeigeStand() {
+    const std::size_t schritte = Stand.SchritteBisher();
+    if (!PhaseGezeigt && Stand.PhaseBegonnen()) {
+        Status.BeginnePhase(StatusZiehung);
+        PhaseGezeigt = true;
+    }
+    Status.Weiter(schritte - Gezeigt);
+    Gezeigt = schritte;
+}
+
+void Ziehungsfaden::Zwischendurch() {
+    ZeigeStand();
+}
+
+void Ziehungsfaden::WarteBis(std::size_t anzahl) {
+    const Phasenmessung messung(Zeiten, &Phasenzeiten::Warten);
+    for (;;) {
+        ZeigeStand();
+        // TAN anzahl - 1 is stored before the step of TAN anzahl is counted.
+        if (anzahl < Gesamt && Gezeigt > anzahl)
+            return;
+        std::unique_lock sperre(Zugriff);
+        if (Fertig) {
+            sperre.unlock();
+            ZeigeStand();
+            if (Fehler)
+                std::rethrow_exception(Fehler);
+            return;
+        }
+        // Woken at the draw's end; meanwhile the status texts go on.
+        Signal.wait_for(sperre, std::chrono::milliseconds(1), [this] { return Fertig; });
+    }
 }
 
 } // namespace tanlisten

@@ -24,6 +24,9 @@ public:
         return Uebertrag();
     }
 
+    // Counts up by n at once, the text n calls of Weiter() would leave.
+    std::string_view Weiter(std::uint32_t n);
+
     std::string_view Text() const { return {Puffer.data(), Ende}; }
 
 private:

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tanlisten {
@@ -120,6 +121,55 @@ TEST(Statustakt, OhneZeitNurPhasenanfaengeUndSchluss) {
     EXPECT_EQ(texte, (std::vector<std::string>{"Erzeuge TAN 1", "Schreibe Set 1",
                                                "  Fehler beim Schreiben!"}));
 }
+
+// A clock that moves on by a fixed time at every reading.
+Uhr::duration Ablesetakt{};
+Uhr::time_point LiesUndRuecke() {
+    return Testzeit += Ablesetakt;
+}
+
+class StatustaktSprung : public ::testing::TestWithParam<Uhr::duration> {};
+
+// Steps counted elsewhere and handed on in jumps reach the window as the
+// same texts at the same readings of the clock as single steps: jumps of
+// one, of a few, across the clock's stride and far beyond it.
+TEST_P(StatustaktSprung, HandeltWieEinzelschritte) {
+    Ablesetakt = GetParam();
+    const auto zeichnungen = [](auto&& zaehle) {
+        Testzeit = {};
+        Zeitfenster fenster;
+        Statustakt takt(fenster, &LiesUndRuecke);
+        takt.BeginnePhase("Erzeuge TAN");
+        zaehle(takt);
+        std::vector<std::pair<Uhr::rep, std::string>> texte;
+        for (const auto& zeichnung : fenster.Zeichnungen)
+            texte.emplace_back(zeichnung.Zeit.time_since_epoch().count(), zeichnung.Text);
+        texte.emplace_back(0, std::string(takt.Aktuell()));
+        return texte;
+    };
+    const std::vector<std::size_t> spruenge = {1,    1, 3,  2,      7, 1, 100,    1023, 1024, 1025,
+                                               5000, 1, 64, 250000, 2, 9, 999999, 1,    17};
+    std::size_t summe = 0;
+    for (const std::size_t sprung : spruenge)
+        summe += sprung;
+
+    const auto einzeln = zeichnungen([&](Statustakt& takt) {
+        for (std::size_t i = 0; i < summe; ++i)
+            takt.Weiter();
+    });
+    const auto gesprungen = zeichnungen([&](Statustakt& takt) {
+        for (const std::size_t sprung : spruenge)
+            takt.Weiter(sprung);
+    });
+    // With a clock that moves, the window is handed texts within the phase.
+    if (GetParam() >= 400us) {
+        EXPECT_GT(einzeln.size(), 3u);
+    }
+    EXPECT_EQ(gesprungen, einzeln);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ablesetakte, StatustaktSprung,
+                         ::testing::Values(0ns, 100ns, 5us, 400us, 3ms, 1s));
 
 } // namespace
 } // namespace tanlisten

@@ -2,6 +2,7 @@
 
 #include "generation/Dateisystem.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ public:
         int NterAufruf;
     };
 
+    FehlerDateisystem() = default;
     FehlerDateisystem(Vorgang vorgang, int nterAufruf) : Plan{{vorgang, nterAufruf}} {}
     explicit FehlerDateisystem(std::vector<Fehlschlag> plan) : Plan(std::move(plan)) {}
 
@@ -58,9 +60,15 @@ public:
         return std::make_unique<Ordner>(*this, std::move(ordner));
     }
 
+    // Told of every call before it is made (or fails), on the thread that
+    // makes it.
+    std::function<void(Vorgang)> Beobachter;
+
 private:
     // True for a call that is to fail.
     bool Trifft(Vorgang vorgang) {
+        if (Beobachter)
+            Beobachter(vorgang);
         bool trifft = false;
         for (Fehlschlag& fehlschlag : Plan) {
             if (fehlschlag.Art == vorgang && --fehlschlag.NterAufruf == 0)
