@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -500,6 +501,34 @@ TEST_F(Systemaufrufe, EineAusgabeOhneFortschrittIstEinSchreibfehler) {
 
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: Schreibfehler: nichts geschrieben\n");
+}
+
+// Standard error that takes no byte either, at any write: the run gives its
+// messages up and ends with its status instead of trying them again for
+// ever. (Ended from outside if it is still writing after a megabyte of
+// trace, some ten thousand writes; a run that gives up makes two or three.)
+TEST_F(Systemaufrufe, EineFehlerausgabeOhneFortschrittHaeltDenLaufNichtAuf) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer runtime's own writes take the injected result in this build";
+#endif
+    std::ofstream(wurzel_ / "datei") << "keine Ordner hier\n";
+    Programmlauf lauf =
+        VerfolgterLauf({"--tans", "5", "--dir", (wurzel_ / "datei" / "out").string()},
+                       {"-e", "trace=write", "-e", "inject=write:retval=0"});
+    bool festgefahren = false;
+    lauf.Beobachter = [&](int prozess, const std::string&) {
+        std::error_code fehlt;
+        const auto spur = fs::file_size(protokoll_, fehlt);
+        if (!fehlt && spur > (1u << 20) && !festgefahren) {
+            festgefahren = true;
+            ::kill(prozess, SIGKILL);
+        }
+    };
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_FALSE(festgefahren) << "still writing to stderr after a megabyte of trace";
+    EXPECT_EQ(ergebnis.Status, 1);
 }
 
 // A left-over of a run ended by force stays after a run that failed: it is
