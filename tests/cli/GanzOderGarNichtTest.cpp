@@ -531,6 +531,25 @@ TEST_F(Systemaufrufe, EineFehlerausgabeOhneFortschrittHaeltDenLaufNichtAuf) {
     EXPECT_EQ(ergebnis.Status, 1);
 }
 
+// The folder's lock file cannot be made (a full disk: every creation
+// fails): the run fails with that reason, not another one, and writes no
+// list.
+TEST_F(Systemaufrufe, EineSperrdateiDieNichtAngelegtWerdenKannNenntIhrenGrund) {
+    const std::string o = ordner_.string();
+    // Its opens without O_CREAT (the 1st, 3rd, ...) find no file; every
+    // creation fails.
+    const Programmergebnis ergebnis =
+        Verfolgt({"--sets", "2", "--tans", "10", "--dir", o},
+                 {"-P", ".tanlisten-sperre", "-e", "inject=openat:error=ENOSPC:when=2+2"});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_THAT(ergebnis.Meldungen,
+                HasSubstr("tanlisten-cli: " + o +
+                          ": Sperrdatei .tanlisten-sperre: " + std::strerror(ENOSPC) + "\n"));
+    EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+}
+
 // A left-over of a run ended by force stays after a run that failed: it is
 // named as such, not removed.
 TEST_F(Systemaufrufe, EinRestBleibtNachEinemFehlgeschlagenenLauf) {
