@@ -550,6 +550,47 @@ TEST_F(Systemaufrufe, EineSperrdateiDieNichtAngelegtWerdenKannNenntIhrenGrund) {
     EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
 }
 
+struct Restfall {
+    std::string Name;
+    std::string Eingriff; // strace's inject option, for the left-over's name only
+};
+
+void PrintTo(const Restfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class RestNichtEntfernt : public Systemaufrufe, public ::testing::WithParamInterface<Restfall> {};
+
+// A left-over of a run ended by force that cannot be removed, at each step
+// of its removal: the run says so with the reason, never that it was
+// removed, and the file stays. (Its name is opened and looked up once to
+// find it, then again to remove it.)
+TEST_P(RestNichtEntfernt, WirdMitGrundGenanntUndBleibt) {
+    const std::string o = ordner_.string();
+    const std::vector<std::string> argumente = {"--sets", "2", "--tans", "10", "--dir", o};
+    ASSERT_EQ(Starte(argumente).Status, 0);
+    const std::string name = "TANSet01.TAN.tmp-0123456789ab";
+    const fs::path rest = ordner_ / name;
+    std::ofstream(rest) << "123456\r\n";
+    fs::permissions(rest, fs::perms::owner_read | fs::perms::owner_write);
+
+    const Programmergebnis ergebnis =
+        Verfolgt(argumente, {"-P", name, "-e", "inject=" + GetParam().Eingriff});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_THAT(ergebnis.Meldungen,
+                HasSubstr(rest.string() + ": übrig aus einem abgebrochenen Lauf, nicht entfernt: " +
+                          std::strerror(EIO) + "\n"));
+    EXPECT_EQ(LiesDatei(rest), "123456\r\n");
+    PruefeDateien(ordner_, 2, 10, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, RestNichtEntfernt,
+                         ::testing::Values(Restfall{"Oeffnen", "openat:error=EIO:when=2"},
+                                           Restfall{"Nachsehen", "newfstatat:error=EIO:when=2"},
+                                           Restfall{"Entfernen", "unlinkat:error=EIO"}),
+                         [](const auto& info) { return info.param.Name; });
+
 // A left-over of a run ended by force stays after a run that failed: it is
 // named as such, not removed.
 TEST_F(Systemaufrufe, EinRestBleibtNachEinemFehlgeschlagenenLauf) {
