@@ -22,13 +22,18 @@ inline std::string Dauer(std::chrono::seconds dauer) {
 // with the time left once there is something to reckon it from.
 class Fortschrittszeile {
 public:
-    explicit Fortschrittszeile(Konsolenausgabe& ausgabe) : Ausgabe(ausgabe) {}
+    using Uhr = std::chrono::steady_clock;
+
+    // anfang: when the work began, which the time left is reckoned from;
+    // a test gives a time of its own, as it does for Zeige's jetzt.
+    explicit Fortschrittszeile(Konsolenausgabe& ausgabe, Uhr::time_point anfang = Uhr::now())
+        : Ausgabe(ausgabe), Anfang(anfang) {}
     ~Fortschrittszeile() { Loesche(); }
     Fortschrittszeile(const Fortschrittszeile&) = delete;
     Fortschrittszeile& operator=(const Fortschrittszeile&) = delete;
 
-    void Zeige(std::size_t fertig, std::size_t gesamt) {
-        const auto jetzt = Uhr::now();
+    // jetzt: the time the line is drawn at.
+    void Zeige(std::size_t fertig, std::size_t gesamt, Uhr::time_point jetzt = Uhr::now()) {
         if (Gezeichnet > 0 && jetzt - Zuletzt < std::chrono::milliseconds(200))
             return;
         Zuletzt = jetzt;
@@ -60,9 +65,8 @@ public:
     }
 
 private:
-    using Uhr = std::chrono::steady_clock;
     Konsolenausgabe& Ausgabe;
-    Uhr::time_point Anfang = Uhr::now();
+    Uhr::time_point Anfang;
     Uhr::time_point Zuletzt{};
     std::size_t Gezeichnet = 0;
 };

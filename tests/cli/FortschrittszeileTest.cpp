@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -81,6 +82,51 @@ TEST(Fortschrittszeile, DieRestzeitInSekundenMinutenUndStunden) {
     for (const auto& [sekunden, text] : faelle)
         EXPECT_EQ(Dauer(std::chrono::seconds(sekunden)), text) << sekunden << " s";
 }
+
+struct Restzeitfall {
+    const char* Name;
+    std::size_t Fertig;
+    std::size_t Gesamt;
+    std::chrono::milliseconds Vergangen; // since the work began
+    const char* Gezeigt;
+};
+
+void PrintTo(const Restzeitfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+// The time left: the TANs still to do take as long each as those done so
+// far. Shown from one second of work on, once a TAN is done, while one is
+// left.
+class Restzeit : public ::testing::TestWithParam<Restzeitfall> {};
+
+TEST_P(Restzeit, DieUebrigenTANsBrauchenJeTANSoLangeWieDieFertigen) {
+    const Restzeitfall& fall = GetParam();
+    const auto anfang = Fortschrittszeile::Uhr::now();
+    Terminalzeile terminal;
+    Fortschrittszeile zeile(terminal, anfang);
+    zeile.Zeige(fall.Fertig, fall.Gesamt, anfang + fall.Vergangen);
+    EXPECT_EQ(terminal.Sichtbar(), fall.Gezeigt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fortschrittszeile, Restzeit,
+    ::testing::Values(Restzeitfall{"EinDrittel", 1, 3, std::chrono::seconds(10),
+                                   "Prüfwerte: 1 von 3 TANs (33 %), noch etwa 20 s"},
+                      Restzeitfall{"EinHundertstel", 1, 100, std::chrono::seconds(10),
+                                   "Prüfwerte: 1 von 100 TANs (1 %), noch etwa 16 min 30 s"},
+                      // 10 s for three TANs, 3.3 s for the last: whole seconds shown.
+                      Restzeitfall{"DreiViertel", 3, 4, std::chrono::seconds(10),
+                                   "Prüfwerte: 3 von 4 TANs (75 %), noch etwa 3 s"},
+                      Restzeitfall{"NachEinerSekunde", 1, 3, std::chrono::seconds(1),
+                                   "Prüfwerte: 1 von 3 TANs (33 %), noch etwa 2 s"},
+                      Restzeitfall{"VorEinerSekunde", 1, 3, std::chrono::milliseconds(999),
+                                   "Prüfwerte: 1 von 3 TANs (33 %)"},
+                      Restzeitfall{"NochKeineTAN", 0, 3, std::chrono::seconds(10),
+                                   "Prüfwerte: 0 von 3 TANs (0 %)"},
+                      Restzeitfall{"AlleFertig", 3, 3, std::chrono::seconds(10),
+                                   "Prüfwerte: 3 von 3 TANs (100 %)"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace tanlisten::test

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -501,6 +502,94 @@ TEST_F(Systemaufrufe, EineAusgabeOhneFortschrittIstEinSchreibfehler) {
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: Schreibfehler: nichts geschrieben\n");
 }
+
+// Standard error that takes no byte either, at any write: the run gives its
+// messages up and ends with its status instead of trying them again for
+// ever. (Ended from outside if it is still writing after a megabyte of
+// trace, some ten thousand writes; a run that gives up makes two or three.)
+TEST_F(Systemaufrufe, EineFehlerausgabeOhneFortschrittHaeltDenLaufNichtAuf) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer runtime's own writes take the injected result in this build";
+#endif
+    std::ofstream(wurzel_ / "datei") << "keine Ordner hier\n";
+    Programmlauf lauf =
+        VerfolgterLauf({"--tans", "5", "--dir", (wurzel_ / "datei" / "out").string()},
+                       {"-e", "trace=write", "-e", "inject=write:retval=0"});
+    bool festgefahren = false;
+    lauf.Beobachter = [&](int prozess, const std::string&) {
+        std::error_code fehlt;
+        const auto spur = fs::file_size(protokoll_, fehlt);
+        if (!fehlt && spur > (1u << 20) && !festgefahren) {
+            festgefahren = true;
+            ::kill(prozess, SIGKILL);
+        }
+    };
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_FALSE(festgefahren) << "still writing to stderr after a megabyte of trace";
+    EXPECT_EQ(ergebnis.Status, 1);
+}
+
+// The folder's lock file cannot be made (a full disk: every creation
+// fails): the run fails with that reason, not another one, and writes no
+// list.
+TEST_F(Systemaufrufe, EineSperrdateiDieNichtAngelegtWerdenKannNenntIhrenGrund) {
+    const std::string o = ordner_.string();
+    // Its opens without O_CREAT (the 1st, 3rd, ...) find no file; every
+    // creation fails.
+    const Programmergebnis ergebnis =
+        Verfolgt({"--sets", "2", "--tans", "10", "--dir", o},
+                 {"-P", ".tanlisten-sperre", "-e", "inject=openat:error=ENOSPC:when=2+2"});
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_THAT(ergebnis.Meldungen,
+                HasSubstr("tanlisten-cli: " + o +
+                          ": Sperrdatei .tanlisten-sperre: " + std::strerror(ENOSPC) + "\n"));
+    EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+}
+
+struct Restfall {
+    std::string Name;
+    std::string Eingriff; // strace's inject option, for the left-over's name only
+};
+
+void PrintTo(const Restfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class RestNichtEntfernt : public Systemaufrufe, public ::testing::WithParamInterface<Restfall> {};
+
+// A left-over of a run ended by force that cannot be removed, at each step
+// of its removal: the run says so with the reason, never that it was
+// removed, and the file stays. (Its name is opened and looked up once to
+// find it, then again to remove it.)
+TEST_P(RestNichtEntfernt, WirdMitGrundGenanntUndBleibt) {
+    const std::string o = ordner_.string();
+    const std::vector<std::string> argumente = {"--sets", "2", "--tans", "10", "--dir", o};
+    ASSERT_EQ(Starte(argumente).Status, 0);
+    const std::string name = "TANSet01.TAN.tmp-0123456789ab";
+    const fs::path rest = ordner_ / name;
+    std::ofstream(rest) << "123456\r\n";
+    fs::permissions(rest, fs::perms::owner_read | fs::perms::owner_write);
+
+    const Programmergebnis ergebnis =
+        Verfolgt(argumente, {"-P", name, "-e", "inject=" + GetParam().Eingriff});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_THAT(ergebnis.Meldungen,
+                HasSubstr(rest.string() + ": übrig aus einem abgebrochenen Lauf, nicht entfernt: " +
+                          std::strerror(EIO) + "\n"));
+    EXPECT_EQ(LiesDatei(rest), "123456\r\n");
+    PruefeDateien(ordner_, 2, 10, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, RestNichtEntfernt,
+                         ::testing::Values(Restfall{"Oeffnen", "openat:error=EIO:when=2"},
+                                           Restfall{"Nachsehen", "newfstatat:error=EIO:when=2"},
+                                           Restfall{"Entfernen", "unlinkat:error=EIO"}),
+                         [](const auto& info) { return info.param.Name; });
 
 // A left-over of a run ended by force stays after a run that failed: it is
 // named as such, not removed.

@@ -52,6 +52,12 @@ const Quotefall Unveraendert[] = {
      "Gr\xfc\xdf"
      "e",
      Zeichensatz::Achtbit},
+    // The edges of UTF-8: the smallest character of three and of four bytes,
+    // the last before the surrogates, the first after them, and U+10FFFF.
+    {"KleinsteDreibytezeichen", "\xe0\xa0\x80", "\xe0\xa0\x80"},
+    {"KleinsteVierbytezeichen", "\xf0\x90\x80\x80", "\xf0\x90\x80\x80"},
+    {"VorUndNachDenSurrogaten", "\xed\x9f\xbf\xee\x80\x80", "\xed\x9f\xbf\xee\x80\x80"},
+    {"GroesstesZeichen", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
 };
 
 // With control characters: the parts around them quoted, they as $'...'.
@@ -77,6 +83,13 @@ const Quotefall Gequotet[] = {
      "31m",
      "'a'$'\\233''31m'"},
     {"AbgebrochenesUtf8", "\xe2\x82", "$'\\342\\202'"},
+    // Forms that look like UTF-8 but are none: a character in more bytes
+    // than it needs (here NUL and "/", which a terminal must not get as
+    // such), the surrogates, a code point beyond U+10FFFF. Every byte escaped.
+    {"UeberlangeNull", "\xc0\x80", "$'\\300\\200'"},
+    {"UeberlangerSchraegstrich", "a\xe0\x80\xaf", "'a'$'\\340\\200\\257'"},
+    {"ErstesUndLetztesSurrogat", "\xed\xa0\x80\xed\xbf\xbf", "$'\\355\\240\\200\\355\\277\\277'"},
+    {"JenseitsVonU10FFFF", "\xf4\x90\x80\x80", "$'\\364\\220\\200\\200'"},
     // In an 8-bit character set the bytes 0x80 to 0x9F are the C1 controls,
     // also where they are part of a UTF-8 character ("\u20ac" is E2 82 AC).
     {"C1CsiAchtbit",

@@ -8,8 +8,9 @@ number and no TAN of another set. The grouping of the digits is the
 documented rule, written here anew: up to 4 digits as they are, from 5 on
 groups of three from the right. The pages are the documented layout: 144
 TANs on the first page, 176 on each further one, each page's footer
-naming the list and the page; a page the browser had to break on its own
-(a page laid out too full) moves TANs to a page of their own and fails.
+naming the list and the page, the heading at the top of the first page
+with no space above it; a page the browser had to break on its own (a
+page laid out too full) moves TANs to a page of their own and fails.
 
 Usage: blaetterdruck.py TANLISTEN_CLI
 Exit 77 (skipped) when chromium is missing.
@@ -80,6 +81,23 @@ def seiten(pdf):
     return re.findall(r"^Page +\d+ size: +(.*)$", info, re.M)
 
 
+# The page's margin at the top (@page), in points; the heading has none of
+# its own, so its first line starts right there on the first page.
+OBEN_PT = 12 / 25.4 * 72
+# How far the top of the heading's letters may lie from the top of its line
+# (16 pt high at 1.2 lines) in any font: a millimetre.
+SPIEL_PT = 1 / 25.4 * 72
+
+
+def kopf_oben(pdf):
+    """The top of the heading ("TAN-Liste ..") on the first page, in points."""
+    bbox = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"], check=True,
+                          capture_output=True, text=True).stdout
+    # The footer names the list too, at the bottom: the highest is the heading.
+    oben = re.findall(r'<word [^>]*yMin="([\d.]+)"[^>]*>TAN-Liste</word>', bbox)
+    return min(map(float, oben)) if oben else None
+
+
 def pruefe_liste(cli, wurzel, name, sets, tans, stellen, fehler):
     ordner = os.path.join(wurzel, name)
     umgebung = dict(os.environ, HOME=os.path.join(wurzel, "home"))
@@ -103,6 +121,10 @@ def pruefe_liste(cli, wurzel, name, sets, tans, stellen, fehler):
                               capture_output=True, text=True).stdout
         if "TAN-Liste %02d" % s not in text or "%d TANs" % tans not in text:
             fehler.append(f"{name} set {s}: heading without list number or count")
+        oben = kopf_oben(pdf)
+        if oben is None or abs(oben - OBEN_PT) > SPIEL_PT:
+            fehler.append(f"{name} set {s}: the heading starts at {oben} pt from the top, "
+                          f"not at the page's margin ({OBEN_PT:.1f} pt)")
         gefunden = {}
         anfaenge = seitenanfaenge(tans)
         blaetter = text.split("\f")

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -114,6 +116,46 @@ INSTANTIATE_TEST_SUITE_P(Formen, ListenpruefungMenge,
                                            Mengenfall{"NeunStellenOhneZufall", 9, false},
                                            Mengenfall{"AchtStellen", 8, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The services of the system, noting the largest block of secret memory
+// asked for.
+class GroessterBlock final : public DurchreichendeDienste {
+public:
+    using DurchreichendeDienste::DurchreichendeDienste;
+    void* HoleGeheimspeicher(std::size_t bytes) override {
+        Bytes = std::max(Bytes, bytes);
+        return DurchreichendeDienste::HoleGeheimspeicher(bytes);
+    }
+    std::size_t Bytes = 0;
+};
+
+class ListenpruefungSpeicher : public ::testing::Test {
+protected:
+    void SetUp() override { MeldeSystemdiensteAn(Gemessen); }
+    void TearDown() override { MeldeSystemdiensteAn(Echt); }
+
+    Systemdienste& Echt = AngemeldeteSystemdienste();
+    GroessterBlock Gemessen{Echt};
+    TempVerzeichnis temp;
+};
+
+// Whatever list of 9 digits it reads, the table has room for: 99 set files
+// of at most 99999 TANs with CR LF, 1,099,989 bytes each, hold at most
+// 109,999 values each when their lines end in LF alone (the last perhaps in
+// nothing), and a table is never more than two thirds full. That is still
+// less memory than a bit for each of the 899,999,999 values of the range.
+TEST_F(ListenpruefungSpeicher, NeunStellenBrauchenWenigerAlsEinBitJeWert) {
+    const std::string liste = "123456789\r\n987654321\r\n";
+    SchreibeDatei(temp.Ort() / "TANSet01.TAN", liste);
+    SchreibeDatei(temp.Ort() / "TAN_Alle.TAN", liste);
+
+    const Listenbefund befund = PruefeListe(temp.Text(), false);
+
+    ASSERT_TRUE(befund.Ganz);
+    constexpr std::size_t hoechstensWerte = 99 * 109999;
+    EXPECT_GE(Gemessen.Bytes, hoechstensWerte * 3 / 2 * sizeof(std::uint32_t));
+    EXPECT_LT(Gemessen.Bytes, std::size_t{899999999} / 8);
+}
 
 } // namespace
 } // namespace tanlisten::test

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +125,29 @@ TEST_F(Ordnersuche, FolgtKeinemLinkEinesAnderenBenutzers) {
     // The same link owned by root is followed.
     ASSERT_EQ(::lchown((Temp.Ort() / "fremd").c_str(), 0, 0), 0);
     EXPECT_EQ(Finde(Temp.Ort() / "fremd" / "innen"), std::nullopt);
+}
+
+// A link whose target is longer than the size the system gives for it (the
+// links in /proc/self/fd say 64 bytes whatever their target) is never
+// followed cut short: the target cut after its first 65 bytes names another
+// folder here, which must stay untouched.
+TEST_F(Ordnersuche, EinLinkzielLaengerAlsSeineAngegebeneGroesseWirdNichtGekuerzt) {
+    const fs::path ziel = Temp.Ort() / std::string(80, 'l');
+    const std::string gekuerzt = ziel.string().substr(0, 65);
+    if (Temp.Text().size() + 2 > gekuerzt.size())
+        GTEST_SKIP() << "the temporary folder's path is too long: " << Temp.Text();
+    fs::create_directory(ziel);
+    fs::create_directory(gekuerzt);
+    const int offen = ::open(ziel.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(offen, 0);
+
+    const Fehlergrund grund = Finde("/proc/self/fd/" + std::to_string(offen) + "/neu");
+    ::close(offen);
+
+    EXPECT_FALSE(fs::exists(fs::path(gekuerzt) / "neu")) << "followed " << gekuerzt;
+    if (!grund) {
+        EXPECT_EQ(Inode(Fund.Ordner), Inode(ziel / "neu"));
+    }
 }
 
 TEST_F(Ordnersuche, EinRelativerPfadGiltVomArbeitsordnerAus) {

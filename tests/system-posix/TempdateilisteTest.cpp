@@ -20,6 +20,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every slot is free again once forgotten, the first as much as the others:
+// as many files fit in after all were forgotten as fitted in before. (The
+// first test of the file, so that the first slot is still free for it when
+// all run in one process.)
+TEST(Tempdateiliste, NachDemVergessenPassenWiederGleichVieleHinein) {
+    TempVerzeichnis temp;
+    const int ordner = ::open(temp.Text().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(ordner, 0);
+    const auto fuelle = [&] {
+        std::vector<int> plaetze;
+        for (int i = 0; i < 100000; ++i) {
+            const int platz = MerkeTempdatei(ordner, "datei-" + std::to_string(i));
+            if (platz < 0)
+                break;
+            plaetze.push_back(platz);
+        }
+        for (const int platz : plaetze)
+            VergissTempdatei(platz);
+        return plaetze.size();
+    };
+    const std::size_t zuerst = fuelle();
+    ASSERT_GT(zuerst, 0u);
+    EXPECT_EQ(fuelle(), zuerst);
+    ::close(ordner);
+}
+
 TEST(Tempdateiliste, VergesseneSlotsSindWiederFreiUndNurGemerkteWerdenEntfernt) {
     TempVerzeichnis temp;
     const int ordner = ::open(temp.Text().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
