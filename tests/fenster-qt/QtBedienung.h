@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/Beobachtungszufall.h"
+#include "tests/support/Beobachtungsdateisystem.h"
 #include "tests/support/Fenstertests.h"
 #include "window/HauptframeQt.h"
 
@@ -48,15 +48,15 @@ public:
     std::string ZugangBeschreibung(std::string_view name) const;
     static std::string Pfadtext(const std::filesystem::path& pfad);
     void WaehrendDesLaufs(std::function<void()> beobachter) {
-        Zufall.Beobachter = std::move(beobachter);
+        Dateien.Beobachter = std::move(beobachter);
     }
 
     Hauptframe& Rahmen() { return Fenster; }
     QWidget* Element(std::string_view name) const;
 
 private:
-    Beobachtungszufall Zufall;
-    Hauptframe Fenster{nullptr, Laufumgebung{&Zufall}};
+    Beobachtungsdateisystem Dateien;
+    Hauptframe Fenster{nullptr, Laufumgebung{nullptr, &Dateien}};
 };
 
 static_assert(Fensterbedienung<QtBedienung>);

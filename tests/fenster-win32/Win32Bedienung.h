@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/Beobachtungszufall.h"
+#include "tests/support/Beobachtungsdateisystem.h"
 #include "tests/support/Fenstertests.h"
 #include "window-win32/HauptframeWin32.h"
 
@@ -45,7 +45,7 @@ public:
     std::string ZugangBeschreibung(std::string_view name) const;
     static std::string Pfadtext(const std::filesystem::path& pfad);
     void WaehrendDesLaufs(std::function<void()> beobachter) {
-        Zufall.Beobachter = std::move(beobachter);
+        Dateien.Beobachter = std::move(beobachter);
     }
 
     Hauptframe& Rahmen() { return Fenster; }
@@ -61,8 +61,8 @@ private:
     // Name or description of a control through MSAA.
     std::string Zugang(std::string_view name, bool beschreibung) const;
 
-    Beobachtungszufall Zufall;
-    Hauptframe Fenster{Laufumgebung{&Zufall}};
+    Beobachtungsdateisystem Dateien;
+    Hauptframe Fenster{Laufumgebung{nullptr, &Dateien}};
 };
 
 static_assert(Fensterbedienung<Win32Bedienung>);
