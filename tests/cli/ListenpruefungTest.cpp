@@ -130,6 +130,10 @@ TEST_F(Listenpruefung, JedeGroesseDieEinLaufMachtGiltAlsGanz) {
         EXPECT_EQ(ergebnis.Ausgabe, "Liste in Ordnung: " + std::to_string(sets) + " Sets zu je " +
                                         std::to_string(tans) + " TANs mit " +
                                         std::to_string(stellen) + " Stellen\n");
+        // Sheets and the verifier file are made from the TANs the check hands back.
+        const Listenbefund befund = PruefeListe(ordner_.string(), true);
+        EXPECT_TRUE(befund.Ganz) << ::testing::PrintToString(befund.Fehler);
+        EXPECT_THAT(befund.TANs, SizeIs(static_cast<std::size_t>(sets * tans)));
     }
 }
 
