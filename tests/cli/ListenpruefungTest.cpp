@@ -130,6 +130,10 @@ TEST_F(Listenpruefung, JedeGroesseDieEinLaufMachtGiltAlsGanz) {
         EXPECT_EQ(ergebnis.Ausgabe, "Liste in Ordnung: " + std::to_string(sets) + " Sets zu je " +
                                         std::to_string(tans) + " TANs mit " +
                                         std::to_string(stellen) + " Stellen\n");
+        // Sheets and the verifier file are made from the TANs the check hands back.
+        const Listenbefund befund = PruefeListe(ordner_.string(), true);
+        EXPECT_TRUE(befund.Ganz) << ::testing::PrintToString(befund.Fehler);
+        EXPECT_THAT(befund.TANs, SizeIs(static_cast<std::size_t>(sets * tans)));
     }
 }
 
@@ -318,6 +322,64 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& o) { fs::resize_file(o / SetDatei(3), 10'000'000'000); },
                    "TANSet03.TAN: größer als jede Datei einer Liste (mehr als 1099989 Bytes)"}),
     [](const ::testing::TestParamInfo<Fehlerfall>& info) { return info.param.Name; });
+
+// Lines that are not digits, in a set file and at the same place in
+// TAN_Alle.TAN: each is named as such; two of them are not compared, so
+// the same or another such line in both is no difference, but one beside a
+// TAN is.
+struct Nichtzifferfall {
+    std::string Name;
+    std::string ImSet;  // line 5 of set 2, empty: as it is
+    std::string InAlle; // line 105 of TAN_Alle.TAN, empty: as it is
+    std::vector<std::string> Meldungen;
+};
+
+void PrintTo(const Nichtzifferfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class Nichtziffern : public Listenpruefung,
+                     public ::testing::WithParamInterface<Nichtzifferfall> {};
+
+TEST_P(Nichtziffern, WerdenGenanntAberNichtMiteinanderVerglichen) {
+    const Nichtzifferfall& fall = GetParam();
+    if (!fall.ImSet.empty())
+        SetzeZeile(ordner_ / SetDatei(2), 5, fall.ImSet);
+    if (!fall.InAlle.empty())
+        SetzeZeile(ordner_ / "TAN_Alle.TAN", 105, fall.InAlle);
+
+    const Programmergebnis ergebnis = Pruefe();
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    std::vector<std::string> erwartet;
+    for (const std::string& meldung : fall.Meldungen)
+        erwartet.push_back(Zeile(meldung));
+    EXPECT_THAT(Zeilen(ergebnis.Ausgabe), ElementsAreArray(erwartet)) << ergebnis.Ausgabe;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, Nichtziffern,
+    ::testing::Values(Nichtzifferfall{"DieselbeInBeiden",
+                                      "12a456",
+                                      "12a456",
+                                      {"TANSet02.TAN:5: ein Zeichen, das keine Ziffer ist",
+                                       "TAN_Alle.TAN:105: ein Zeichen, das keine Ziffer ist"}},
+                      Nichtzifferfall{"JeEineAndere",
+                                      "12a456",
+                                      "12b456",
+                                      {"TANSet02.TAN:5: ein Zeichen, das keine Ziffer ist",
+                                       "TAN_Alle.TAN:105: ein Zeichen, das keine Ziffer ist"}},
+                      Nichtzifferfall{"NurImSet",
+                                      "12a456",
+                                      "",
+                                      {"TANSet02.TAN:5: ein Zeichen, das keine Ziffer ist",
+                                       "TAN_Alle.TAN:105: weicht ab von TANSet02.TAN:5"}},
+                      Nichtzifferfall{"NurInAlle",
+                                      "",
+                                      "12a456",
+                                      {"TAN_Alle.TAN:105: ein Zeichen, das keine Ziffer ist",
+                                       "TAN_Alle.TAN:105: weicht ab von TANSet02.TAN:5"}}),
+    [](const ::testing::TestParamInfo<Nichtzifferfall>& info) { return info.param.Name; });
 
 TEST_F(Listenpruefung, ZeigtJeArtDieErstenDreiFehlerUndZaehltDenRest) {
     // Last first: EntferneCR counts the CR LFs before the line.

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tanlisten::test {
@@ -91,7 +93,8 @@ protected:
             SchreibeDatei(temp.Ort() / name, "alt " + name + "\r\n");
     }
 
-    void PruefeFolgen(const Schrittfehler& fall, const std::vector<Schreibfehler>& fehler) {
+    void PruefeFolgen(const Schrittfehler& fall, const std::vector<Schreibfehler>& fehler,
+                      std::string_view grund = FehlerDateisystem::Grund) {
         ASSERT_THAT(fehler, Not(IsEmpty())) << "a failed step was reported as success";
         const std::string erwartet =
             fall.Datei < 0 ? temp.Text() : (temp.Ort() / Namen[fall.Datei]).string();
@@ -101,7 +104,7 @@ protected:
                       fs::path(erwartet).lexically_normal());
         else
             EXPECT_EQ(fehler.front().Pfad, erwartet);
-        EXPECT_THAT(fehler.front().Grund, EndsWith(FehlerDateisystem::Grund));
+        EXPECT_THAT(fehler.front().Grund, EndsWith(grund));
 
         std::vector<std::string> namen = DateienIn(temp.Ort());
 #if !defined(_WIN32)
@@ -164,6 +167,72 @@ TEST_P(Pruefwertfehler, GemeldetUndDieFruehereDateiBleibt) {
 
 INSTANTIATE_TEST_SUITE_P(Schritte, Pruefwertfehler, ::testing::ValuesIn(Pruefwertfaelle),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The system's key derivation, except that the value of one TAN cannot be
+// derived: its PBKDF2 or, with a key, its HMAC reports a failure.
+class BrechendeAbleitung final : public Schluesselableitung {
+public:
+    static constexpr const char* Grund = "derivation failed";
+
+    BrechendeAbleitung(std::string_view ziffern, bool imHmac) : Ziffern(ziffern), ImHmac(imHmac) {}
+
+    Fehlergrund Pbkdf2Sha256(std::span<const unsigned char> passwort,
+                             std::span<const unsigned char> salz, std::uint32_t iterationen,
+                             std::span<unsigned char> ziel) const override {
+        if (!ImHmac && Trifft(passwort))
+            return Fehlergrund(Grund);
+        return SystemSchluesselableitung().Pbkdf2Sha256(passwort, salz, iterationen, ziel);
+    }
+
+    Fehlergrund HmacSha256(std::span<const unsigned char> schluessel,
+                           std::span<const unsigned char> nachricht,
+                           std::span<unsigned char, Sha256Bytes> ziel) const override {
+        if (ImHmac && Trifft(nachricht))
+            return Fehlergrund(Grund);
+        return SystemSchluesselableitung().HmacSha256(schluessel, nachricht, ziel);
+    }
+
+private:
+    bool Trifft(std::span<const unsigned char> ziffern) const {
+        return std::string_view(reinterpret_cast<const char*>(ziffern.data()), ziffern.size()) ==
+               Ziffern;
+    }
+
+    std::string_view Ziffern;
+    bool ImHmac;
+};
+
+// A TAN whose value cannot be derived, first, in the middle or last of the
+// list, with and without a key: the failure is reported with the verifier
+// file's path, no temporary file stays and the file of before is kept.
+TEST_F(Nachlistenfehler, AbleitungsfehlerGemeldetUndDieFruehereDateiBleibt) {
+    const std::vector<unsigned char> pfeffer(PfefferMindestBytes, 0x5a);
+    for (const auto& [ziffern, imHmac] : {std::pair{"100000", false},
+                                          {"456789", false},
+                                          {"901234", false},
+                                          {"100000", true},
+                                          {"901234", true}}) {
+        SCOPED_TRACE(std::string(ziffern) + (imHmac ? " in HMAC" : " in PBKDF2"));
+        LegeAlteAn({std::string(PruefwerteDateiname)});
+        Dateisystem& dateisystem = Systemdateisystem();
+        Fehlergrund grund;
+        const std::unique_ptr<Ausgabeordner> ordner =
+            dateisystem.OeffneAusgabeordner(dateisystem.Ordner(temp.Text()), grund);
+        ASSERT_TRUE(ordner) << grund.value_or("");
+        Pruefwertvorgaben vorgaben;
+        vorgaben.Iterationen = PruefwertIterationenMindestens;
+        if (imHmac)
+            vorgaben.Pfeffer = pfeffer;
+        const TANFolge tans = ZwoelfTANs();
+        std::vector<Schreibfehler> hinweise;
+
+        PruefeFolgen({"Ableitung", {}, 0},
+                     SchreibePruefwerte(*ordner, Pruefliste{3, 4, 6, tans}, vorgaben,
+                                        BrechendeAbleitung(ziffern, imHmac), &Zaehlersalz, {},
+                                        hinweise),
+                     BrechendeAbleitung::Grund);
+    }
+}
 
 } // namespace
 } // namespace tanlisten::test

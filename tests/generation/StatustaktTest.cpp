@@ -171,5 +171,55 @@ TEST_P(StatustaktSprung, HandeltWieEinzelschritte) {
 INSTANTIATE_TEST_SUITE_P(Ablesetakte, StatustaktSprung,
                          ::testing::Values(0ns, 100ns, 5us, 400us, 3ms, 1s));
 
+// A clock that notes each time it is read.
+std::vector<Uhr::time_point> Ablesungen;
+Uhr::time_point LiesUndMerke() {
+    Ablesungen.push_back(Testzeit);
+    return Testzeit;
+}
+
+class StatustaktVerlangsamung : public ::testing::TestWithParam<Uhr::duration> {};
+
+// Steps that take no time, then suddenly each the same pause: once the
+// clock has seen the slowdown, it is read about once a millisecond again,
+// neither at every step (reading it costs more than a step) nor so seldom
+// that a text due by the spacing is held back; a step longer than that is
+// followed by a reading each.
+TEST_P(StatustaktVerlangsamung, DanachEtwaJedeMillisekundeAbgelesen) {
+    const Uhr::duration pause = GetParam();
+    Testzeit = {};
+    Ablesungen.clear();
+    Zeitfenster fenster;
+    Statustakt takt(fenster, &LiesUndMerke);
+    takt.BeginnePhase("Erzeuge TAN");
+    for (int i = 0; i < 5000; ++i)
+        takt.Weiter();
+    // Up to a full stride of the fast steps goes by before the clock is
+    // read again; then 200 ms.
+    const auto schritte = 1024 + static_cast<int>(200ms / pause);
+    for (int i = 0; i < schritte; ++i) {
+        takt.Weiter();
+        Testzeit += pause;
+    }
+
+    // The clock has seen the slowdown at the first reading more than 2 ms
+    // after the one before. That reading may have come before a whole stride
+    // of slow steps, so the gap after it may be off still; from the next
+    // one on the gaps count.
+    auto erste = Ablesungen.begin() + 1;
+    while (erste != Ablesungen.end() && *erste - *(erste - 1) <= 2ms)
+        ++erste;
+    ASSERT_GE(Ablesungen.end() - erste, 50);
+    const Uhr::duration hoechstens = std::max<Uhr::duration>(2ms, pause);
+    for (auto ablesung = erste + 2; ablesung != Ablesungen.end(); ++ablesung) {
+        const Uhr::duration luecke = *ablesung - *(ablesung - 1);
+        ASSERT_GE(luecke, 500us) << "reading " << (ablesung - erste);
+        ASSERT_LE(luecke, hoechstens) << "reading " << (ablesung - erste);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pausen, StatustaktVerlangsamung,
+                         ::testing::Values(10us, 100us, 300us, 1500us, 3ms));
+
 } // namespace
 } // namespace tanlisten

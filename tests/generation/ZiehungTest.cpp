@@ -13,7 +13,9 @@
 #include <cstring>
 #include <numeric>
 #include <ostream>
+#include <random>
 #include <set>
+#include <span>
 
 namespace tanlisten::test {
 namespace {
@@ -158,6 +160,55 @@ INSTANTIATE_TEST_SUITE_P(Formen, TANMengeTest,
                                            Mengenfall{"GestreuteTabelle", 100000000, 999999998,
                                                       true}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The system's services, noting the last block of secret memory handed
+// out: the set's table, to look at where its values lie.
+class GemerkterSpeicher final : public DurchreichendeDienste {
+public:
+    using DurchreichendeDienste::DurchreichendeDienste;
+    void* HoleGeheimspeicher(std::size_t bytes) override {
+        Block = Echt.HoleGeheimspeicher(bytes);
+        Bytes = bytes;
+        return Block;
+    }
+
+    void* Block = nullptr;
+    std::size_t Bytes = 0;
+};
+
+// Values that follow each other, as someone could write them into a list
+// to slow its check down, under five keys: each key scatters them over the
+// whole table, so no long run of taken places forms that a look-up would
+// have to walk. Crowded into a part of the table, they would fill it in one
+// run.
+TEST(TANMengeGestreut, FolgendeWerteBildenKeineLangenKetten) {
+    Systemdienste& echt = AngemeldeteSystemdienste();
+    GemerkterSpeicher speicher(echt);
+    MeldeSystemdiensteAn(speicher);
+    const struct Zurueck {
+        Systemdienste& Dienste;
+        ~Zurueck() { MeldeSystemdiensteAn(Dienste); }
+    } zurueck{echt};
+    std::mt19937_64 zufall(1813);
+    constexpr std::uint32_t unten = 100000000;
+    constexpr std::size_t anzahl = 30000;
+    for (int schluessel = 0; schluessel < 5; ++schluessel) {
+        const TANMenge::Streuung streuung{zufall(), zufall()};
+        TANMenge menge(unten, 999999998, anzahl, &streuung);
+        ASSERT_TRUE(menge.AlsTabelle());
+        for (std::uint32_t wert = unten; wert < unten + anzahl; ++wert)
+            ASSERT_TRUE(menge.Einfuegen(wert));
+        const std::span<const std::uint32_t> tabelle(
+            static_cast<const std::uint32_t*>(speicher.Block),
+            speicher.Bytes / sizeof(std::uint32_t));
+        std::size_t kette = 0, laengste = 0;
+        for (const std::uint32_t platz : tabelle) {
+            kette = platz == 0 ? 0 : kette + 1;
+            laengste = std::max(laengste, kette);
+        }
+        EXPECT_LT(laengste, anzahl / 100) << "key " << schluessel;
+    }
+}
 
 // ---- Repeats, with a scripted source ---------------------------------------
 
