@@ -2,6 +2,7 @@
 #include "generation/Meldungstexte.h"
 #include "system/posix/PosixSystemdienste.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/rand.h>
 
@@ -25,5 +26,16 @@ Fehlergrund PosixSystemdienste::Zufallsbytes(void* ziel, std::size_t laenge) {
     }
     return std::nullopt;
 }
+
+namespace {
+
+// OpenSSL reads its configuration the first time it is used. That is done
+// here, before main, on the program's own thread: a run draws its TANs on a
+// thread of its own, which then asks the system for random numbers only,
+// and every file call stays on the thread that writes.
+[[maybe_unused]] const bool OpenSSLBereit =
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr) == 1;
+
+} // namespace
 
 } // namespace tanlisten

@@ -50,13 +50,30 @@ struct Aufruf {
     std::string Zeile;
 };
 
+// With several threads traced, strace splits a call that a call of another
+// thread interrupts: "PID name(args <unfinished ...>", later "PID <... name
+// resumed>rest". The halves are joined into one line, at the place of the
+// first.
 std::vector<Aufruf> LiesProtokoll(const fs::path& protokoll) {
     std::vector<Aufruf> aufrufe;
-    const std::regex aufruf(R"(^(?:\d+ +)?([a-z0-9_]+)\()");
+    std::map<std::string, std::size_t> unfertig; // thread: its call begun
+    const std::regex aufruf(R"(^(?:(\d+) +)?([a-z0-9_]+)\()");
+    const std::regex fortsetzung(R"(^(?:(\d+) +)?<\.\.\. [a-z0-9_]+ resumed>(.*)$)");
+    constexpr std::string_view Unfertig = " <unfinished ...>";
     for (const std::string& zeile : Zeilen(LiesDatei(protokoll))) {
         std::smatch treffer;
-        if (std::regex_search(zeile, treffer, aufruf)) {
-            aufrufe.push_back({treffer[1], zeile});
+        if (std::regex_search(zeile, treffer, fortsetzung)) {
+            if (const auto begonnen = unfertig.find(treffer[1]); begonnen != unfertig.end()) {
+                aufrufe[begonnen->second].Zeile += treffer[2].str();
+                unfertig.erase(begonnen);
+            }
+        } else if (std::regex_search(zeile, treffer, aufruf)) {
+            std::string ganz = zeile;
+            if (ganz.ends_with(Unfertig)) {
+                ganz.resize(ganz.size() - Unfertig.size());
+                unfertig[treffer[1]] = aufrufe.size();
+            }
+            aufrufe.push_back({treffer[2], ganz});
         }
     }
     return aufrufe;
