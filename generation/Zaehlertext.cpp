@@ -16,25 +16,6 @@ Zaehlertext::Zaehlertext(std::string_view festtext) {
     Ende = ZifferAnfang + 1;
 }
 
-std::string_view Zaehlertext::Uebertrag() {
-    std::size_t i = Ende;
-    while (i > ZifferAnfang) {
-        --i;
-        if (Puffer[i] != '9') {
-            ++Puffer[i];
-            return Text();
-        }
-        Puffer[i] = '0';
-    }
-    // Every digit was a 9: one more digit, a leading 1.
-    if (Ende >= Kapazitaet)
-        throw std::overflow_error("Zaehlertext: counter too large");
-    Puffer[ZifferAnfang] = '1';
-    Puffer[Ende] = '0';
-    ++Ende;
-    return Text();
-}
-
 std::string_view Zaehlertext::Weiter(std::uint32_t n) {
     // Written addition from the last digit on; rest is what still goes
     // into the digits further left.

@@ -21,7 +21,7 @@ public:
             ++letzte;
             return Text();
         }
-        return Uebertrag();
+        return Weiter(1);
     }
 
     // Counts up by n at once, the text n calls of Weiter() would leave.
@@ -30,8 +30,6 @@ public:
     std::string_view Text() const { return {Puffer.data(), Ende}; }
 
 private:
-    std::string_view Uebertrag();
-
     static constexpr std::size_t Kapazitaet = 64;
     std::array<char, Kapazitaet> Puffer{};
     std::size_t ZifferAnfang = 0; // first digit of the counter
