@@ -6,9 +6,10 @@ namespace tanlisten {
 
 // Where the time of a run goes, phase by phase, for the benchmark
 // (tanlisten-bench --phasen); a run handed none measures nothing. Each
-// figure is the time spent in that phase summed over the run. The files are
-// formatted and written on a thread of their own while the list is drawn,
-// so the figures can add up to more than the run's wall time.
+// figure is the time spent in that phase summed over the run. The list is
+// drawn on a thread of its own while the run's thread formats and writes
+// the sets drawn so far, so the figures can add up to more than the run's
+// wall time.
 struct Phasenzeiten {
     using Dauer = std::chrono::steady_clock::duration;
     Dauer Ziehen{};      // drawing the TANs

@@ -217,6 +217,26 @@ void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schre
     ordner.Entsperre();
 }
 
+// Waits until every new file is on the disk, then puts them all in place
+// (ErsetzeAlle); with faults already in fehler, or when a sync fails, every
+// temporary file is removed instead.
+void SichereUndErsetze(Ausgabeordner& ordner, const Neudateien& neu,
+                       std::vector<Schreibfehler>& fehler, std::vector<Schreibfehler>& hinweise,
+                       const char* altText, Phasenzeiten* zeiten) {
+    if (fehler.empty()) {
+        const Phasenmessung messung(zeiten, &Phasenzeiten::Abgleichen);
+        for (const auto& [tempname, zielname] : neu) {
+            if (Fehlergrund grund = ordner.SynchronisiereDatei(tempname))
+                fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
+        }
+    }
+    const Phasenmessung messung(zeiten, &Phasenzeiten::Ersetzen);
+    if (fehler.empty())
+        ErsetzeAlle(ordner, neu, fehler, hinweise, altText);
+    else
+        EntferneAlle(ordner, neu, fehler);
+}
+
 // The files of one run on their way, written where the list is: a file
 // per set, and the file with all TANs, which grows set by set beside them.
 // Every file is made with the first set, the sets first, so that the files
@@ -359,37 +379,15 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
     if (!offen)
         return std::move(fehler);
     schreiber.SchliesseAlle();
-    Ausgabeordner& ordner = *schreiber.Ordner;
-    const Neudateien& neu = schreiber.Neu;
-    // Every file is on its way to the disk; wait for all of them before the
-    // first one takes the place of an old one.
-    if (fehler.empty()) {
-        const Phasenmessung messung(zeiten, &Phasenzeiten::Abgleichen);
-        for (const auto& [tempname, zielname] : neu) {
-            if (Fehlergrund grund = ordner.SynchronisiereDatei(tempname))
-                fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
-        }
-    }
-    const Phasenmessung messung(zeiten, &Phasenzeiten::Ersetzen);
-    if (fehler.empty())
-        ErsetzeAlle(ordner, neu, fehler, hinweise);
-    else
-        EntferneAlle(ordner, neu, fehler);
+    // Every file is on its way to the disk; all of them are waited for
+    // before the first one takes the place of an old one.
+    SichereUndErsetze(*schreiber.Ordner, schreiber.Neu, fehler, hinweise, AlteTANsBleiben, zeiten);
     return std::move(fehler);
 }
 
 void SetzeDateienEin(Ausgabeordner& ordner, const Neudateien& neu,
                      std::vector<Schreibfehler>& fehler, std::vector<Schreibfehler>& hinweise) {
-    if (fehler.empty()) {
-        for (const auto& [tempname, zielname] : neu) {
-            if (Fehlergrund grund = ordner.SynchronisiereDatei(tempname))
-                fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
-        }
-    }
-    if (fehler.empty())
-        ErsetzeAlle(ordner, neu, fehler, hinweise, AlteFassungBleibt);
-    else
-        EntferneAlle(ordner, neu, fehler);
+    SichereUndErsetze(ordner, neu, fehler, hinweise, AlteFassungBleibt, nullptr);
 }
 
 } // namespace tanlisten
