@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/Beobachtungsdateisystem.h"
+#include "tests/support/FehlerDateisystem.h"
 #include "tests/support/Fenstertests.h"
 #include "window/HauptframeQt.h"
 
@@ -48,14 +48,15 @@ public:
     std::string ZugangBeschreibung(std::string_view name) const;
     static std::string Pfadtext(const std::filesystem::path& pfad);
     void WaehrendDesLaufs(std::function<void()> beobachter) {
-        Dateien.Beobachter = std::move(beobachter);
+        Dateien.Beobachter = EinmalBeimOeffnen(std::move(beobachter));
     }
 
     Hauptframe& Rahmen() { return Fenster; }
     QWidget* Element(std::string_view name) const;
 
 private:
-    Beobachtungsdateisystem Dateien;
+    // The system's file system, with a look at the window in between.
+    FehlerDateisystem Dateien;
     Hauptframe Fenster{nullptr, Laufumgebung{nullptr, &Dateien}};
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/Beobachtungsdateisystem.h"
+#include "tests/support/FehlerDateisystem.h"
 #include "tests/support/Fenstertests.h"
 #include "window-win32/HauptframeWin32.h"
 
@@ -45,7 +45,7 @@ public:
     std::string ZugangBeschreibung(std::string_view name) const;
     static std::string Pfadtext(const std::filesystem::path& pfad);
     void WaehrendDesLaufs(std::function<void()> beobachter) {
-        Dateien.Beobachter = std::move(beobachter);
+        Dateien.Beobachter = EinmalBeimOeffnen(std::move(beobachter));
     }
 
     Hauptframe& Rahmen() { return Fenster; }
@@ -61,7 +61,8 @@ private:
     // Name or description of a control through MSAA.
     std::string Zugang(std::string_view name, bool beschreibung) const;
 
-    Beobachtungsdateisystem Dateien;
+    // The system's file system, with a look at the window in between.
+    FehlerDateisystem Dateien;
     Hauptframe Fenster{Laufumgebung{nullptr, &Dateien}};
 };
 

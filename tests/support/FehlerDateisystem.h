@@ -180,4 +180,17 @@ private:
     std::vector<Fehlschlag> Plan;
 };
 
+// An observer for FehlerDateisystem that calls beobachter once, when the
+// run opens its folder. The run does that on its own thread (the window's),
+// after it has hidden Start and while it draws: beobachter sees the window
+// as it is during the run. The draw itself runs on a thread of its own,
+// where the window must not be touched.
+inline std::function<void(FehlerDateisystem::Vorgang)>
+EinmalBeimOeffnen(std::function<void()> beobachter) {
+    return [beobachter = std::move(beobachter)](FehlerDateisystem::Vorgang vorgang) mutable {
+        if (vorgang == FehlerDateisystem::Vorgang::OeffneOrdner && beobachter)
+            std::exchange(beobachter, {})();
+    };
+}
+
 } // namespace tanlisten::test
