@@ -191,6 +191,9 @@ Befehlszeile::Befehlszeile(std::string programmname)
     App.set_help_flag();
     // Whatever the parser cannot place is kept, in order, for the first fault.
     App.allow_extras();
+    // One subcommand a line: the name of another (or the same) after it is
+    // an operand of it, not a second command.
+    App.require_subcommand(0, 1);
 }
 
 CLI::App& Befehlszeile::Unterbefehl(const std::string& name, Befehlsaktion aktion) {

@@ -535,11 +535,20 @@ INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, Version,
                          ::testing::Values("--version", "-V", "-Vh", "--vers"), Schreibweise);
 
 // Like GNU tools, which check stdout before they exit: a help nobody got is
-// no success.
-class VolleAusgabe : public Konsolenprogramm, public ::testing::WithParamInterface<std::string> {};
+// no success, nor is a check whose report nobody got.
+struct Ausgabefall {
+    std::string Name;
+    std::vector<std::string> Argumente;
+};
+
+void PrintTo(const Ausgabefall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class VolleAusgabe : public Konsolenprogramm, public ::testing::WithParamInterface<Ausgabefall> {};
 
 TEST_P(VolleAusgabe, IstEinSchreibfehler) {
-    Programmlauf lauf = Lauf({GetParam()});
+    Programmlauf lauf = Lauf(GetParam().Argumente);
     lauf.Vorprogramm = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
 
     const Programmergebnis ergebnis = lauf.Fuehreaus();
@@ -549,8 +558,12 @@ TEST_P(VolleAusgabe, IstEinSchreibfehler) {
     PruefeNichtsGeschrieben();
 }
 
-INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, VolleAusgabe, ::testing::Values("--help", "--version"),
-                         [](const auto& info) { return info.index == 0 ? "Hilfe" : "Version"; });
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, VolleAusgabe,
+    ::testing::Values(Ausgabefall{"Hilfe", {"--help"}}, Ausgabefall{"Version", {"--version"}},
+                      // The report that the folder is missing goes to stdout.
+                      Ausgabefall{"Pruefbericht", {"check", "--dir", "C:\\fehlt\\"}}),
+    [](const auto& info) { return info.param.Name; });
 
 // --- Progress: only on a terminal, redrawn in place, at most every 15 ms. ---
 

@@ -152,6 +152,18 @@ TEST_F(Listenpruefung, NenntSetsEinesFrueherenGroesserenLaufsUndGibtDennoch0) {
                           Zeile("TANSet05.TAN") +
                               ": gehört nicht zur Liste (übrig von einem früheren, größeren Lauf)",
                           std::string("Liste in Ordnung: 3 Sets zu je 40 TANs mit 6 Stellen")}));
+
+    // The sheets name them on stderr and make none for them.
+    const Programmergebnis blaetter = Starte({"sheets", "--dir", ordner_.string()});
+    EXPECT_EQ(blaetter.Status, 0) << blaetter.Meldungen;
+    EXPECT_EQ(blaetter.Meldungen,
+              "tanlisten-cli: " + Zeile("TANSet04.TAN") +
+                  ": gehört nicht zur Liste (übrig von einem früheren, größeren Lauf)\n"
+                  "tanlisten-cli: " +
+                  Zeile("TANSet05.TAN") +
+                  ": gehört nicht zur Liste (übrig von einem früheren, größeren Lauf)\n");
+    EXPECT_TRUE(fs::exists(ordner_ / "TANSet03.html"));
+    EXPECT_FALSE(fs::exists(ordner_ / "TANSet04.html"));
 }
 
 // --- One fault planted in the list of 3 sets of 100 six-digit TANs. ---
@@ -320,7 +332,19 @@ INSTANTIATE_TEST_SUITE_P(
         // 10 GB without a byte on the disk: read no further than a list can be.
         Fehlerfall{"RiesigeDatei",
                    [](const fs::path& o) { fs::resize_file(o / SetDatei(3), 10'000'000'000); },
-                   "TANSet03.TAN: größer als jede Datei einer Liste (mehr als 1099989 Bytes)"}),
+                   "TANSet03.TAN: größer als jede Datei einer Liste (mehr als 1099989 Bytes)"},
+        // TAN_Alle.TAN read no further than the largest list: 99 sets of
+        // 99999 TANs of 9 digits and CR LF; beyond the whole list, or in
+        // place of its first line.
+        Fehlerfall{"RiesigeAlleNachDerListe",
+                   [](const fs::path& o) { fs::resize_file(o / "TAN_Alle.TAN", 10'000'000'000); },
+                   "TAN_Alle.TAN: größer als jede Datei einer Liste (mehr als 108898911 Bytes)"},
+        Fehlerfall{"RiesigeAlleOhneZeilenende",
+                   [](const fs::path& o) {
+                       fs::resize_file(o / "TAN_Alle.TAN", 0);
+                       fs::resize_file(o / "TAN_Alle.TAN", 10'000'000'000);
+                   },
+                   "TAN_Alle.TAN: größer als jede Datei einer Liste (mehr als 108898911 Bytes)"}),
     [](const ::testing::TestParamInfo<Fehlerfall>& info) { return info.param.Name; });
 
 // Lines that are not digits, in a set file and at the same place in
@@ -381,20 +405,74 @@ INSTANTIATE_TEST_SUITE_P(
                                        "TAN_Alle.TAN:105: weicht ab von TANSet02.TAN:5"}}),
     [](const ::testing::TestParamInfo<Nichtzifferfall>& info) { return info.param.Name; });
 
-TEST_F(Listenpruefung, ZeigtJeArtDieErstenDreiFehlerUndZaehltDenRest) {
-    // Last first: EntferneCR counts the CR LFs before the line.
-    for (const std::size_t nr : {100, 99, 88, 70, 51, 50, 21, 20, 9, 3})
-        EntferneCR(ordner_ / SetDatei(1), nr);
+// More faults of a kind than are shown: the first three of each kind in the
+// order found, then one line per kind with the count of the rest, each kind
+// counted on its own.
+struct Begrenzungsfall {
+    std::string Name;
+    std::function<void(const fs::path& ordner)> Pflanze;
+    // The report's lines; those with a path after "<folder>/".
+    std::vector<std::string> Bericht;
+};
+
+void PrintTo(const Begrenzungsfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class VieleFehler : public Listenpruefung, public ::testing::WithParamInterface<Begrenzungsfall> {};
+
+TEST_P(VieleFehler, ZeigenJeArtDieErstenDreiUndZaehlenDenRest) {
+    GetParam().Pflanze(ordner_);
 
     const Programmergebnis ergebnis = Pruefe();
 
     EXPECT_EQ(ergebnis.Status, 1);
-    EXPECT_THAT(Zeilen(ergebnis.Ausgabe),
-                ElementsAreArray({Zeile("TANSet01.TAN:3: Zeilenende LF ohne CR davor"),
-                                  Zeile("TANSet01.TAN:9: Zeilenende LF ohne CR davor"),
-                                  Zeile("TANSet01.TAN:20: Zeilenende LF ohne CR davor"),
-                                  std::string("… und 7 weitere Zeilen mit LF ohne CR")}));
+    std::vector<std::string> erwartet;
+    for (const std::string& zeile : GetParam().Bericht)
+        erwartet.push_back(zeile.rfind("… und ", 0) == 0 ? zeile : Zeile(zeile));
+    EXPECT_THAT(Zeilen(ergebnis.Ausgabe), ElementsAreArray(erwartet));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, VieleFehler,
+    ::testing::Values(
+        Begrenzungsfall{"LFOhneCR",
+                        [](const fs::path& o) {
+                            // Last first: EntferneCR counts the CR LFs before the line.
+                            for (const std::size_t nr : {100, 99, 88, 70, 51, 50, 21, 20, 9, 3})
+                                EntferneCR(o / SetDatei(1), nr);
+                        },
+                        {"TANSet01.TAN:3: Zeilenende LF ohne CR davor",
+                         "TANSet01.TAN:9: Zeilenende LF ohne CR davor",
+                         "TANSet01.TAN:20: Zeilenende LF ohne CR davor",
+                         "… und 7 weitere Zeilen mit LF ohne CR"}},
+        // A TAN of 1 or of 10 digits has no digit count a list may have; in
+        // a set and in TAN_Alle.TAN alike, each is named twice.
+        Begrenzungsfall{"StellenzahlEinerTANUeberhaupt",
+                        [](const fs::path& o) {
+                            for (const std::size_t nr : {2, 6, 8, 10})
+                                SetzeTAN(o, 1, nr, "7");
+                            SetzeTAN(o, 1, 4, "1234567890");
+                        },
+                        {"TANSet01.TAN:2: eine TAN hat 2 bis 9 Stellen, diese hat 1",
+                         "TAN_Alle.TAN:2: eine TAN hat 2 bis 9 Stellen, diese hat 1",
+                         "TANSet01.TAN:4: eine TAN hat 2 bis 9 Stellen, diese hat 10",
+                         "… und 7 weitere TANs mit falscher Stellenzahl"}},
+        // Out of range in the set only: two kinds, counted apart.
+        Begrenzungsfall{"ZweiArtenNebeneinander",
+                        [](const fs::path& o) {
+                            for (const std::size_t nr : {5, 15, 25, 35})
+                                SetzeZeile(o / SetDatei(1), nr, "999999");
+                        },
+                        {"TANSet01.TAN:5: außerhalb von 100000 bis 999998",
+                         "TAN_Alle.TAN:5: weicht ab von TANSet01.TAN:5",
+                         "TANSet01.TAN:15: außerhalb von 100000 bis 999998",
+                         "TAN_Alle.TAN:15: weicht ab von TANSet01.TAN:15",
+                         "TANSet01.TAN:25: außerhalb von 100000 bis 999998",
+                         "TAN_Alle.TAN:25: weicht ab von TANSet01.TAN:25",
+                         "… und 1 weitere TANs außerhalb des Bereichs",
+                         "… und 1 weitere Abweichungen zwischen TAN_Alle.TAN und den Sets"}}),
+    [](const ::testing::TestParamInfo<Begrenzungsfall>& info) { return info.param.Name; });
 
 TEST_F(Listenpruefung, EinOrdnerOhneListeOderKeinOrdnerGibtEinenGrundUnd1) {
     const fs::path fehlt = wurzel_ / "fehlt";
@@ -414,11 +492,30 @@ TEST_F(Listenpruefung, AufruffehlerGeben2) {
          {std::vector<std::string>{"check", "--gibtsnicht"},
           {"check", "--dir"},
           {"check", "--dir", ordner_.string(), "zusatz"},
-          {"sheets", "-x"}}) {
+          {"sheets", "-x"},
+          // One command a line: another command's name after it is an operand.
+          {"check", "sheets"},
+          {"verifier", "--dir", ordner_.string(), "check"},
+          {"sheets", "sheets"}}) {
         const Programmergebnis ergebnis = Starte(argumente);
         EXPECT_EQ(ergebnis.Status, 2) << argumente.back();
         EXPECT_THAT(ergebnis.Meldungen,
                     HasSubstr("Mehr Informationen mit »tanlisten-cli --help«."));
+    }
+}
+
+TEST_F(Listenpruefung, HilfeJeBefehlAufDeutschMitVorgabe) {
+    for (const std::string befehl : {"check", "sheets"}) {
+        SCOPED_TRACE(befehl);
+        const Programmergebnis ergebnis = Starte({befehl, "--help"});
+        EXPECT_EQ(ergebnis.Status, 0);
+        EXPECT_EQ(ergebnis.Meldungen, "");
+        EXPECT_THAT(
+            ergebnis.Ausgabe,
+            AllOf(::testing::StartsWith("Aufruf: tanlisten-cli " + befehl + " [--dir TEXT]\n"),
+                  HasSubstr("(Vorgabe: C:\\TAN\\)\n"),
+                  HasSubstr("  -h, --help          diese Hilfe zeigen und beenden\n"),
+                  HasSubstr("2 bei einem")));
     }
 }
 

@@ -256,6 +256,15 @@ INSTANTIATE_TEST_SUITE_P(
         Aufruffall{"IterationenUeberDemHoechstwert", {"--iterations=10000001"}, "bis 10000000"},
         Aufruffall{"IterationenKeineZahl", {"--iterations", "1e4"}, "nicht »1e4«"},
         Aufruffall{"IterationenOhneWert", {"--iterations"}, "verlangt einen Wert"},
+        // A value cannot start with "--": the value was forgotten.
+        Aufruffall{"IterationenMitDoppelstrichWert",
+                   {"--iterations=--5000"},
+                   "Option »--iterations« verlangt einen Wert (ein Wert kann nicht mit »--« "
+                   "beginnen)"},
+        Aufruffall{"PepperMitDoppelstrichWert",
+                   {"--pepper=--schluessel"},
+                   "Option »--pepper« verlangt einen Wert (ein Wert kann nicht mit »--« "
+                   "beginnen)"},
         Aufruffall{"PepperLeer", {"--pepper="}, "verlangt den Pfad einer Schlüsseldatei"},
         Aufruffall{"UnbekannteOption", {"--sets", "3"}, "unbekannte Option »--sets«"},
         Aufruffall{"Operand", {"mehr"}, "zusätzlicher Operand »mehr«"}),
@@ -268,6 +277,40 @@ TEST_F(Pruefwertbefehl, HilfeAufDeutschMitVorgabeUndOptionen) {
     EXPECT_THAT(ergebnis.Ausgabe, HasSubstr("(Vorgabe: 1000)"));
     EXPECT_THAT(ergebnis.Ausgabe, HasSubstr("--pepper DATEI"));
     EXPECT_THAT(ergebnis.Ausgabe, HasSubstr("(Vorgabe: C:\\TAN\\)"));
+}
+
+// --- On a terminal: the progress, cleared at the end; with no thread to be
+// had, the calling thread derives every value alone. ---
+
+TEST_F(Pruefwertbefehl, AmTerminalFortschrittAuchWennKeinThreadStartet) {
+    const bool mitStrace = std::system("strace -V >/dev/null 2>&1") == 0;
+    for (const bool ohneThreads : {false, true}) {
+        SCOPED_TRACE(ohneThreads ? "no thread starts" : "threads");
+        if (ohneThreads && !mitStrace) {
+            ADD_FAILURE() << "strace is missing (Debian package strace)";
+            continue;
+        }
+        fs::remove(ordner_ / Pruefwerte);
+        Programmlauf lauf = Lauf({"verifier", "--dir", ordner_.string()});
+        lauf.AmTerminal = true;
+        if (ohneThreads) {
+            // Every new thread fails as with too many processes (glibc makes
+            // threads with clone3).
+            lauf.Vorprogramm = {"strace",       "-f",        "-qq",
+                                "-o",           "/dev/null", "-e",
+                                "trace=clone3", "-e",        "inject=clone3:error=EAGAIN"};
+            lauf.Umgebung = {"ASAN_OPTIONS=detect_leaks=0"};
+        }
+
+        const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+        ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+        // Drawn at least once, then cleared with blanks.
+        EXPECT_THAT(ergebnis.Meldungen,
+                    ContainsRegex("^\rPrüfwerte: [0-9]+ von 60 TANs \\([0-9]+ %\\).*\r +\r$"));
+        const Programmergebnis python = PruefeMitPython("1000");
+        EXPECT_EQ(python.Status, 0) << python.Ausgabe << python.Meldungen;
+    }
 }
 
 // --- An interrupt while the values are derived: the program ends by the

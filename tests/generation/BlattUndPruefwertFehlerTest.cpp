@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -232,6 +233,28 @@ TEST_F(Nachlistenfehler, AbleitungsfehlerGemeldetUndDieFruehereDateiBleibt) {
                                         hinweise),
                      BrechendeAbleitung::Grund);
     }
+}
+
+// No random bytes for the salts: the system's generator throws, as
+// SystemZufallsbytes does.
+void KeinSalz(void*, std::size_t) {
+    throw std::runtime_error(std::string(KeineZufallszahlen) + "kein Generator");
+}
+
+TEST_F(Nachlistenfehler, OhneSalzGemeldetUndDieFruehereDateiBleibt) {
+    LegeAlteAn({std::string(PruefwerteDateiname)});
+    Dateisystem& dateisystem = Systemdateisystem();
+    Fehlergrund grund;
+    const std::unique_ptr<Ausgabeordner> ordner =
+        dateisystem.OeffneAusgabeordner(dateisystem.Ordner(temp.Text()), grund);
+    ASSERT_TRUE(ordner) << grund.value_or("");
+    const TANFolge tans = ZwoelfTANs();
+    std::vector<Schreibfehler> hinweise;
+
+    PruefeFolgen({"Salz", {}, 0},
+                 SchreibePruefwerte(*ordner, Pruefliste{3, 4, 6, tans}, Pruefwertvorgaben{},
+                                    SystemSchluesselableitung(), &KeinSalz, {}, hinweise),
+                 std::string(KeineZufallszahlen) + "kein Generator");
 }
 
 } // namespace

@@ -93,6 +93,20 @@ TEST(Generierungslauf, BeschreibungNenntKorrekturenUndFehler) {
     EXPECT_EQ(ergebnis.Fehlerliste[0].Pfad.rfind((temp.Ort() / "datei").string(), 0), 0u);
 }
 
+// Each field named as the window's sentence and the CLI's help name it,
+// whichever is corrected.
+TEST(Generierungslauf, BeschreibungNenntJedesFeldMitSeinemNamen) {
+    TempVerzeichnis temp;
+    AufzeichnendesFenster fenster("1", "0", "6", temp.Text());
+    Laufzustand zustand;
+
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand);
+
+    EXPECT_TRUE(ergebnis.Erfolgreich());
+    EXPECT_EQ(ergebnis.Beschreibung(), "TANs je Set: 0 \u2192 1");
+    EXPECT_EQ(Feldname(Feld::Verzeichnis), "Verzeichnis");
+}
+
 // The old files cannot be removed once the new list is in place: the run
 // is Fertig all the same, since the new list is whole, and hands the front
 // ends each file with the old TANs to name.

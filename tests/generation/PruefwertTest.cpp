@@ -1,17 +1,26 @@
 // The verifier's building blocks: the system's PBKDF2 and HMAC (OpenSSL on
 // Linux, BCrypt under Wine) against published test vectors and against
 // values Python's hashlib gives, Base64 against RFC 4648 and one line of
-// the verifier file as its format is written down.
+// the verifier file as its format is written down; the progress the
+// verifier tells while it works.
+#include "generation/Dateisystem.h"
 #include "generation/Pruefwerte.h"
 #include "system/Systemableitung.h"
+#include "tests/support/TempVerzeichnis.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace tanlisten::test {
@@ -152,6 +161,108 @@ TEST(Pruefwertzeile, ListeZweistelligNummerOhneNullenPhcStringCrLf) {
                              std::span<const unsigned char, 32>(hash.data(), 32))
                   .substr(0, 36),
               "99;99999;$pbkdf2-sha256$i=2000000$AA");
+}
+
+// A derivation that takes no time, except for the TAN 104999: that one
+// waits until the progress has been told while it waits.
+class WartendeAbleitung final : public Schluesselableitung {
+public:
+    Fehlergrund Pbkdf2Sha256(std::span<const unsigned char> passwort,
+                             std::span<const unsigned char>, std::uint32_t,
+                             std::span<unsigned char> ziel) const override {
+        std::fill(ziel.begin(), ziel.end(), 0);
+        std::unique_lock<std::mutex> sperre(Schutz);
+        Threads.insert(std::this_thread::get_id());
+        if (std::string_view(reinterpret_cast<const char*>(passwort.data()), passwort.size()) ==
+            "104999") {
+            Wartet = true;
+            // Only a guard against a hang: the progress comes every 200 ms.
+            Erloest = Gemeldet.wait_for(sperre, std::chrono::minutes(1),
+                                        [this] { return GemeldetBeimWarten; });
+            Wartet = false;
+        }
+        return std::nullopt;
+    }
+    Fehlergrund HmacSha256(std::span<const unsigned char>, std::span<const unsigned char>,
+                           std::span<unsigned char, Sha256Bytes>) const override {
+        return "no key in this test";
+    }
+
+    // Told by the progress: whether the derivation of 104999 waits now.
+    bool Melde() {
+        const std::lock_guard<std::mutex> sperre(Schutz);
+        if (Wartet) {
+            GemeldetBeimWarten = true;
+            Gemeldet.notify_all();
+        }
+        return Wartet;
+    }
+
+    mutable std::mutex Schutz;
+    mutable std::condition_variable Gemeldet;
+    mutable std::set<std::thread::id> Threads;
+    mutable bool Wartet = false;
+    mutable bool Erloest = false;
+    bool GemeldetBeimWarten = false;
+};
+
+void Nullsalz(void* ziel, std::size_t laenge) {
+    std::memset(ziel, 0, laenge);
+}
+
+struct Meldung {
+    std::size_t Fertig;
+    std::size_t Gesamt;
+    bool BeimWarten;
+    std::thread::id Thread;
+};
+
+// The progress while the values are derived: on the calling thread, counting
+// up to the whole list, now and then while a value takes long, and the whole
+// list at the end; the threads asked for derive.
+TEST(SchreibePruefwerte, MeldetDenFortschrittAufDemAufrufendenThread) {
+    TempVerzeichnis temp;
+    Fehlergrund grund;
+    Dateisystem& dateisystem = Systemdateisystem();
+    const std::unique_ptr<Ausgabeordner> ordner =
+        dateisystem.OeffneAusgabeordner(dateisystem.Ordner(temp.Text()), grund);
+    ASSERT_TRUE(ordner) << grund.value_or("");
+    constexpr std::size_t gesamt = 5000;
+    std::vector<std::int32_t> tans(gesamt);
+    for (std::size_t i = 0; i < gesamt; ++i)
+        tans[i] = static_cast<std::int32_t>(100000 + i);
+    Pruefwertvorgaben vorgaben;
+    vorgaben.Threads = 1;
+    WartendeAbleitung ableitung;
+    std::vector<Meldung> meldungen;
+    std::vector<Schreibfehler> hinweise;
+
+    const std::vector<Schreibfehler> fehler = SchreibePruefwerte(
+        *ordner, Pruefliste{1, static_cast<int>(gesamt), 6, tans}, vorgaben, ableitung, &Nullsalz,
+        [&](std::size_t fertig, std::size_t alle) {
+            meldungen.push_back({fertig, alle, ableitung.Melde(), std::this_thread::get_id()});
+        },
+        hinweise);
+
+    EXPECT_TRUE(fehler.empty());
+    EXPECT_TRUE(ableitung.Erloest) << "no progress while a value took long";
+    EXPECT_EQ(ableitung.Threads.size(), 1u);
+    EXPECT_EQ(ableitung.Threads.count(std::this_thread::get_id()), 0u);
+    ASSERT_FALSE(meldungen.empty());
+    std::size_t vorige = 0;
+    for (const Meldung& meldung : meldungen) {
+        EXPECT_EQ(meldung.Gesamt, gesamt);
+        EXPECT_LE(meldung.Fertig, gesamt);
+        EXPECT_GE(meldung.Fertig, vorige) << "the progress went back";
+        EXPECT_EQ(meldung.Thread, std::this_thread::get_id());
+        vorige = meldung.Fertig;
+        // All but the last TAN were derived before it began to wait.
+        if (meldung.BeimWarten) {
+            EXPECT_THAT(meldung.Fertig,
+                        ::testing::AllOf(::testing::Gt(gesamt * 9 / 10), ::testing::Lt(gesamt)));
+        }
+    }
+    EXPECT_EQ(meldungen.back().Fertig, gesamt);
 }
 
 } // namespace
