@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -139,6 +140,31 @@ protected:
     }
 
     fs::path protokoll_;
+};
+
+// A FUSE folder (bindfs) over a folder of the test's, for the time of the
+// test: a file system that makes no file without a name (O_TMPFILE), so a
+// run there creates its temporary files by name.
+class FuseOrdner {
+public:
+    FuseOrdner(const fs::path& quelle, const fs::path& ziel) : Ziel(ziel) {
+        fs::create_directories(quelle);
+        fs::create_directories(ziel);
+        Eingehaengt =
+            std::system(("bindfs '" + quelle.string() + "' '" + ziel.string() + "' >/dev/null 2>&1")
+                            .c_str()) == 0;
+    }
+    ~FuseOrdner() {
+        if (Eingehaengt &&
+            std::system(("fusermount -u '" + Ziel.string() + "' >/dev/null 2>&1").c_str()) != 0)
+            ADD_FAILURE() << "fusermount -u " << Ziel;
+    }
+    FuseOrdner(const FuseOrdner&) = delete;
+    FuseOrdner& operator=(const FuseOrdner&) = delete;
+    bool Eingehaengt = false;
+
+private:
+    fs::path Ziel;
 };
 
 // The calls that make a list durable and whole, in their order: a new
@@ -400,6 +426,171 @@ TEST_F(Systemaufrufe, EinAltesDasNichtZurueckKannBleibtErhalten) {
         EXPECT_EQ(LiesDatei(ordner_ / gleich), vorher.at(gleich)) << gleich;
     }
 }
+
+// --- One call of the program fails on purpose, known by what it does: its
+// number among the calls of its kind is taken from a run before that goes
+// the same way. ---
+
+enum class Befehl { Liste, Blaetter, Pruefwerte };
+
+struct Zielfall {
+    std::string Name;
+    Befehl Was;
+    std::string Aufruf;  // the system call
+    std::string Muster;  // its line in the trace, a regex: {o} the folder, {s} the key file
+    std::string Wirkung; // strace's injection
+    int Status;
+    std::string Meldung; // what stderr must show (a regex)
+    bool Neu;            // the new files are in place (else the folder is as before)
+    bool Fuse = false;   // in a folder that makes no file without a name (bindfs)
+    int SetsVorher = 4;  // the list before; the new one has 4 sets
+    // Where the fault is injected: {n} the call's number, {n+2} two later.
+    std::string Wann = "{n}";
+};
+
+void PrintTo(const Zielfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+std::string Ersetze(std::string text, const std::string& platzhalter, const std::string& wert) {
+    for (auto stelle = text.find(platzhalter); stelle != std::string::npos;
+         stelle = text.find(platzhalter, stelle + wert.size())) {
+        text.replace(stelle, platzhalter.size(), wert);
+    }
+    return text;
+}
+
+class GezielterEingriff : public Systemaufrufe, public ::testing::WithParamInterface<Zielfall> {};
+
+TEST_P(GezielterEingriff, NenntDenGrundUndLaesstDenOrdnerGanz) {
+    const Zielfall& fall = GetParam();
+    std::unique_ptr<FuseOrdner> fuse;
+    if (fall.Fuse) {
+        fuse = std::make_unique<FuseOrdner>(wurzel_ / "quelle", ordner_);
+        if (!fuse->Eingehaengt) {
+            GTEST_SKIP() << "no FUSE folder here (Debian package bindfs, /dev/fuse)";
+        }
+    }
+    const std::string o = ordner_.string();
+    const fs::path schluessel = wurzel_ / "schluessel";
+    std::ofstream(schluessel) << std::string(40, 'k');
+    ASSERT_EQ(
+        Starte({"--sets", std::to_string(fall.SetsVorher), "--tans", "10", "--dir", o}).Status, 0);
+    std::vector<std::string> befehl = {"--sets", "4", "--tans", "10", "--digits", "7"};
+    std::string neu; // the file a good run of the command puts in place
+    if (fall.Was == Befehl::Blaetter) {
+        befehl = {"sheets"};
+        neu = "TANSet01.html";
+    } else if (fall.Was == Befehl::Pruefwerte) {
+        befehl = {"verifier", "--iterations", "1000", "--pepper", schluessel.string()};
+        neu = "TAN_Pruefwerte.csv";
+    }
+    befehl.insert(befehl.end(), {"--dir", o});
+    const std::string muster = Ersetze(Ersetze(fall.Muster, "{o}", o), "{s}", schluessel.string());
+
+    // The same run without the fault, over what the run with it will find.
+    ASSERT_EQ(Verfolgt(befehl, {"-e", "trace=" + fall.Aufruf}).Status, 0);
+    const auto aufrufe = LiesProtokoll(protokoll_);
+    const long nummer = Finde(aufrufe, muster) + 1;
+    ASSERT_GT(nummer, 0) << Protokollauszug(aufrufe);
+    // Back to what it found: a new set of that run, a sheet or the verifier file goes.
+    for (int set = fall.SetsVorher + 1; set <= 4; ++set) {
+        fs::remove(ordner_ / SetDatei(set));
+    }
+    if (!neu.empty()) {
+        fs::remove(ordner_ / neu);
+    }
+    const auto vorher = Ordnerinhalt(ordner_);
+    const std::string wann = Ersetze(Ersetze(fall.Wann, "{n}", std::to_string(nummer)), "{n+2}",
+                                     std::to_string(nummer + 2));
+
+    const Programmergebnis ergebnis =
+        Verfolgt(befehl, {"-e", "trace=" + fall.Aufruf, "-e",
+                          "inject=" + fall.Aufruf + ":" + fall.Wirkung + ":when=" + wann});
+
+    EXPECT_EQ(ergebnis.Status, fall.Status) << ergebnis.Meldungen;
+    EXPECT_THAT(ergebnis.Meldungen, ContainsRegex(fall.Meldung));
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+    if (!fall.Neu) {
+        EXPECT_TRUE(Ordnerinhalt(ordner_) == vorher) << "the folder was changed";
+    } else if (fall.Was == Befehl::Liste) {
+        PruefeDateien(ordner_, 4, 10, 7);
+    } else {
+        EXPECT_TRUE(fs::exists(ordner_ / neu)) << neu;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, GezielterEingriff,
+    ::testing::Values(
+        // Making, duplicating, writing and syncing the files of the list.
+        Zielfall{"TempdateiNichtAngelegt", Befehl::Liste, "openat", "O_TMPFILE", "error=EACCES", 1,
+                 "TANSet01\\.TAN: Permission denied", false},
+        Zielfall{"TempdateiNichtVerdoppelt", Befehl::Liste, "fcntl",
+                 "\\(deleted\\), F_DUPFD_CLOEXEC", "error=EMFILE", 1,
+                 "TANSet01\\.TAN: Too many open files", false},
+        Zielfall{"SchreibenUnterbrochen", Befehl::Liste, "write", "\\(deleted\\)", "error=EINTR", 0,
+                 "^$", true},
+        Zielfall{"AbgleichNichtBegonnen", Befehl::Liste, "sync_file_range", "\\(deleted\\)",
+                 "error=EIO", 1, "TANSet01\\.TAN: Input/output error", false},
+        Zielfall{"DateiNichtGesichert", Befehl::Liste, "fdatasync", "\\(deleted\\)", "error=EIO", 1,
+                 "TANSet01\\.TAN: Input/output error", false},
+        // On a file system without files without a name, made by their names.
+        Zielfall{"BenannteTempdateiVergeben", Befehl::Liste, "openat",
+                 "\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT", "error=EEXIST", 0, "^$", true, true},
+        Zielfall{"BenannteTempdateiNichtAngelegt", Befehl::Liste, "openat",
+                 "\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT", "error=EACCES", 1,
+                 "TANSet01\\.TAN: Permission denied", false, true},
+        Zielfall{"BenannteTempdateiNichtVerdoppelt", Befehl::Liste, "fcntl",
+                 "\\.tmp-[0-9a-f]{12}>, F_DUPFD_CLOEXEC", "error=EMFILE", 1,
+                 "TANSet01\\.TAN: Too many open files", false, true},
+        // The folder, its lock and the renames.
+        Zielfall{"OrdnerNichtGeoeffnet", Befehl::Liste, "openat", "{o}>, \"\\.\", O_RDONLY",
+                 "error=EACCES", 1, "out: Permission denied", false},
+        Zielfall{"SperreUnterbrochen", Befehl::Liste, "flock", "tanlisten-sperre>, LOCK_EX",
+                 "error=EINTR", 0, "^$", true},
+        Zielfall{"SperreVerweigert", Befehl::Liste, "flock", "tanlisten-sperre>, LOCK_EX",
+                 "error=ENOLCK", 1, "out: Sperrdatei \\.tanlisten-sperre: No locks available",
+                 false},
+        Zielfall{"SperrdateiNichtGeprueft", Befehl::Liste, "newfstatat", "tanlisten-sperre>, \"\"",
+                 "error=EIO", 1, "out: Sperrdatei \\.tanlisten-sperre: Input/output error", false},
+        Zielfall{"TempdateiVorDemUmbenennenNichtGeprueft", Befehl::Liste, "newfstatat",
+                 "\"TANSet02\\.TAN\\.tmp-", "error=EIO", 1, "TANSet02\\.TAN: Input/output error",
+                 false},
+        // A set the list before did not have takes a name that must be free.
+        Zielfall{"NeuerNameVerweigert", Befehl::Liste, "renameat2", "RENAME_NOREPLACE", "error=EIO",
+                 1, "TANSet04\\.TAN: Input/output error", false, false, 3},
+        Zielfall{"NeuerNameInzwischenVergeben", Befehl::Liste, "renameat2", "RENAME_NOREPLACE",
+                 "error=EEXIST", 0, "^$", true, false, 3},
+        Zielfall{"NeuerNameImmerWiederVergeben", Befehl::Liste, "renameat2", "RENAME_NOREPLACE",
+                 "error=EEXIST", 1, "TANSet04\\.TAN: File exists", false, false, 3, "{n}..{n+2}+2"},
+        // Left-overs are looked for in a folder that cannot be read: none
+        // is found, the good run stays good.
+        Zielfall{"RestsucheOhneOrdner", Befehl::Liste, "fcntl", "{o}>, F_GETFL", "error=EBADF", 0,
+                 "^$", true},
+        // Reading the list for the sheets.
+        Zielfall{"ListenordnerNichtGeoeffnet", Befehl::Blaetter, "openat",
+                 "{o}>, \"\\.\", O_RDONLY", "error=EACCES", 1, "out: Permission denied", false},
+        Zielfall{"ListendateiNichtGeoeffnet", Befehl::Blaetter, "openat", "\"TANSet01\\.TAN\"",
+                 "error=EACCES", 1, "TANSet01\\.TAN: Permission denied", false},
+        Zielfall{"ListendateiNichtGeprueft", Befehl::Blaetter, "newfstatat",
+                 "TANSet01\\.TAN>, \"\"", "error=EIO", 1, "TANSet01\\.TAN: Input/output error",
+                 false},
+        Zielfall{"ListendateiNichtUmgestellt", Befehl::Blaetter, "fcntl",
+                 "TANSet01\\.TAN>, F_SETFL", "error=EBADF", 1,
+                 "TANSet01\\.TAN: Bad file descriptor", false},
+        Zielfall{"ListeLesenUnterbrochen", Befehl::Blaetter, "read", "TANSet01\\.TAN>",
+                 "error=EINTR", 0, "^$", true},
+        Zielfall{"ListeNichtGelesen", Befehl::Blaetter, "read", "TANSet01\\.TAN>", "error=EIO", 1,
+                 "TANSet01\\.TAN: Input/output error", false},
+        // Reading the key of the verifier file.
+        Zielfall{"SchluesselNichtGeprueft", Befehl::Pruefwerte, "newfstatat", "{s}>, \"\"",
+                 "error=EIO", 1, "schluessel: Input/output error", false},
+        Zielfall{"SchluesselLesenUnterbrochen", Befehl::Pruefwerte, "read", "{s}>", "error=EINTR",
+                 0, "^$", true},
+        Zielfall{"SchluesselNichtGelesen", Befehl::Pruefwerte, "read", "{s}>", "error=EIO", 1,
+                 "schluessel: Input/output error", false}),
+    [](const auto& info) { return info.param.Name; });
 
 // --- A run ended by force: nothing left while it writes, the next run
 // cleans up. ---
@@ -1534,31 +1725,6 @@ INSTANTIATE_TEST_SUITE_P(Systemaufrufe, AbbruchBeimUmbenennen,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT), [](const auto& info) {
                              return std::string("SIG") + sigabbrev_np(info.param);
                          });
-
-// A FUSE folder (bindfs) over a folder of the test's, for the time of the
-// test: a file system that makes no file without a name (O_TMPFILE), so a
-// run there creates its temporary files by name.
-class FuseOrdner {
-public:
-    FuseOrdner(const fs::path& quelle, const fs::path& ziel) : Ziel(ziel) {
-        fs::create_directories(quelle);
-        fs::create_directories(ziel);
-        Eingehaengt =
-            std::system(("bindfs '" + quelle.string() + "' '" + ziel.string() + "' >/dev/null 2>&1")
-                            .c_str()) == 0;
-    }
-    ~FuseOrdner() {
-        if (Eingehaengt &&
-            std::system(("fusermount -u '" + Ziel.string() + "' >/dev/null 2>&1").c_str()) != 0)
-            ADD_FAILURE() << "fusermount -u " << Ziel;
-    }
-    FuseOrdner(const FuseOrdner&) = delete;
-    FuseOrdner& operator=(const FuseOrdner&) = delete;
-    bool Eingehaengt = false;
-
-private:
-    fs::path Ziel;
-};
 
 // The interrupt comes the moment the last temporary file exists by name,
 // before the program could note it for the handler: strace holds the
