@@ -380,6 +380,14 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "TANSet02.TAN: Input/output error",
             false},
+        // ... or, on a file system without hard links (FAT, some FUSE ones:
+        // EPERM), by a plain rename, the first set's (linkat 6) and all after.
+        Eingriffsfall{
+            "OhneTauschOhneLinks",
+            {"-e", "inject=renameat2:error=EINVAL", "-e", "inject=linkat:error=EPERM:when=6+"},
+            0,
+            "^$",
+            true},
         // A write that makes no progress (returns 0 for bytes to write)
         // fails the file with the program's own reason instead of looping
         // or passing a stale errno off as the reason.
@@ -739,28 +747,83 @@ TEST_F(Systemaufrufe, EineFehlerausgabeOhneFortschrittHaeltDenLaufNichtAuf) {
     EXPECT_EQ(ergebnis.Status, 1);
 }
 
-// The folder's lock file cannot be made (a full disk: every creation
-// fails): the run fails with that reason, not another one, and writes no
-// list.
-TEST_F(Systemaufrufe, EineSperrdateiDieNichtAngelegtWerdenKannNenntIhrenGrund) {
-    const std::string o = ordner_.string();
-    // Its opens without O_CREAT (the 1st, 3rd, ...) find no file; every
-    // creation fails.
-    const Programmergebnis ergebnis =
-        Verfolgt({"--sets", "2", "--tans", "10", "--dir", o},
-                 {"-P", ".tanlisten-sperre", "-e", "inject=openat:error=ENOSPC:when=2+2"});
+struct Sperrfall {
+    std::string Name;
+    std::string Vorher;   // at the lock file's name first: "" nothing, "lesbar", "ordner"
+    std::string Eingriff; // strace's injection into the calls on that name
+    std::string Grund;    // the reason given; empty: the run succeeds
+};
 
-    EXPECT_EQ(ergebnis.Status, 1);
-    EXPECT_THAT(ergebnis.Meldungen,
-                HasSubstr("tanlisten-cli: " + o +
-                          ": Sperrdatei .tanlisten-sperre: " + std::strerror(ENOSPC) + "\n"));
-    EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
-    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+void PrintTo(const Sperrfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
 }
+
+class Sperrdatei : public Systemaufrufe, public ::testing::WithParamInterface<Sperrfall> {};
+
+// The folder's lock file as the run finds and makes it. Of the calls on its
+// name, the opens without O_CREAT are the 1st, 3rd, ..., a creation the
+// 2nd, 4th, ...: one made meanwhile by another run is opened instead (a
+// new round); a file that cannot be made, put in place of one that others
+// could open, or is no file at all fails the run with its reason and
+// writes no list.
+TEST_P(Sperrdatei, WirdAngelegtOderNenntIhrenGrund) {
+    const Sperrfall& fall = GetParam();
+    const std::string o = ordner_.string();
+    if (!fall.Vorher.empty()) {
+        fs::create_directory(ordner_);
+        if (fall.Vorher == "ordner") {
+            fs::create_directory(ordner_ / ".tanlisten-sperre");
+        } else {
+            std::ofstream{ordner_ / ".tanlisten-sperre"};
+            fs::permissions(ordner_ / ".tanlisten-sperre",
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read,
+                            fs::perm_options::replace);
+        }
+    }
+    std::vector<std::string> strace = {"-P", ".tanlisten-sperre"};
+    if (!fall.Eingriff.empty()) {
+        strace.insert(strace.end(), {"-e", "inject=" + fall.Eingriff});
+    }
+
+    const Programmergebnis ergebnis = Verfolgt({"--sets", "2", "--tans", "10", "--dir", o}, strace);
+
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+    if (fall.Grund.empty()) {
+        EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+        PruefeDateien(ordner_, 2, 10, 6);
+        struct stat info {};
+        ASSERT_EQ(::lstat((ordner_ / ".tanlisten-sperre").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        return;
+    }
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_THAT(
+        ergebnis.Meldungen,
+        HasSubstr("tanlisten-cli: " + o + ": Sperrdatei .tanlisten-sperre: " + fall.Grund + "\n"));
+    EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, Sperrdatei,
+    ::testing::Values(
+        // A full disk: every creation fails.
+        Sperrfall{"NichtAngelegt", "", "openat:error=ENOSPC:when=2+2", std::strerror(ENOSPC)},
+        Sperrfall{"InzwischenDa", "", "openat:error=EEXIST:when=2", ""},
+        Sperrfall{"ImmerWiederDa", "", "openat:error=EEXIST:when=2+2", std::strerror(EEXIST)},
+        // A lock file of the user's that others may open is replaced.
+        Sperrfall{"LesbarErsetzt", "lesbar", "", ""},
+        Sperrfall{"LesbarNichtEntfernt", "lesbar", "unlinkat:error=EPERM", std::strerror(EPERM)},
+        Sperrfall{"Ordner", "ordner", "", "abgelehnt: sie ist keine gewöhnliche Datei"}),
+    [](const auto& info) { return info.param.Name; });
 
 struct Restfall {
     std::string Name;
     std::string Eingriff; // strace's inject option, for the left-over's name only
+    // The calls on the opened file count too (by its path), not only those
+    // that name it in the folder.
+    bool Geoeffnet = false;
 };
 
 void PrintTo(const Restfall& fall, std::ostream* aus) {
@@ -783,7 +846,11 @@ TEST_P(RestNichtEntfernt, WirdMitGrundGenanntUndBleibt) {
     fs::permissions(rest, fs::perms::owner_read | fs::perms::owner_write);
 
     const Programmergebnis ergebnis =
-        Verfolgt(argumente, {"-P", name, "-e", "inject=" + GetParam().Eingriff});
+        Verfolgt(argumente,
+                 GetParam().Geoeffnet
+                     ? std::vector<std::string>{"-P", name, "-P", rest.string(), "-e",
+                                                "inject=" + GetParam().Eingriff}
+                     : std::vector<std::string>{"-P", name, "-e", "inject=" + GetParam().Eingriff});
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
     EXPECT_THAT(ergebnis.Meldungen,
@@ -796,7 +863,12 @@ TEST_P(RestNichtEntfernt, WirdMitGrundGenanntUndBleibt) {
 INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, RestNichtEntfernt,
                          ::testing::Values(Restfall{"Oeffnen", "openat:error=EIO:when=2"},
                                            Restfall{"Nachsehen", "newfstatat:error=EIO:when=2"},
-                                           Restfall{"Entfernen", "unlinkat:error=EIO"}),
+                                           Restfall{"Entfernen", "unlinkat:error=EIO"},
+                                           // Looked for: its name (1), then removed: the
+                                           // opened file (2), its lock (2 of the flocks).
+                                           Restfall{"OffenNachsehen", "newfstatat:error=EIO:when=2",
+                                                    true},
+                                           Restfall{"Sperren", "flock:error=EIO:when=2", true}),
                          [](const auto& info) { return info.param.Name; });
 
 // A left-over of a run ended by force stays after a run that failed: it is
