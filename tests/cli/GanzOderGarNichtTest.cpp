@@ -1696,6 +1696,9 @@ struct Sperrdateifall {
     std::string Name;
     bool Link; // a symbolic link to a file of the user's, else a file
     std::string Grund;
+    // The file's: its owner, and whether its owner alone may read it.
+    uid_t Besitzer = Fremder;
+    bool Unlesbar = false;
 };
 
 void PrintTo(const Sperrdateifall& fall, std::ostream* aus) {
@@ -1725,7 +1728,10 @@ TEST_P(UntergeschobeneSperrdatei, WirdAbgelehnt) {
         ASSERT_EQ(::lchown(sperrdatei.c_str(), Fremder, Fremder), 0);
     } else {
         std::ofstream{sperrdatei};
-        ASSERT_EQ(::chown(sperrdatei.c_str(), Fremder, Fremder), 0);
+        if (GetParam().Unlesbar) {
+            fs::permissions(sperrdatei, fs::perms::none, fs::perm_options::replace);
+        }
+        ASSERT_EQ(::chown(sperrdatei.c_str(), GetParam().Besitzer, GetParam().Besitzer), 0);
     }
     const auto vorher = Ordnerinhalt(geteilt);
 
@@ -1744,7 +1750,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Sperrdateifall{"FremdeDatei", false,
                                      "Operation not permitted (die Datei gehört einem anderen "
                                      "Benutzer, UID 4242)"},
-                      Sperrdateifall{"FremderLink", true, "Too many levels of symbolic links"}),
+                      Sperrdateifall{"FremderLink", true, "Too many levels of symbolic links"},
+                      // One the user may not even open: whose it is decides the reason.
+                      Sperrdateifall{"FremdeUnlesbareDatei", false,
+                                     "Operation not permitted (die Datei gehört einem anderen "
+                                     "Benutzer, UID 4242)",
+                                     Fremder, true},
+                      Sperrdateifall{"EigeneUnlesbareDatei", false, "Permission denied", Ich,
+                                     true}),
     [](const auto& info) { return info.param.Name; });
 
 // --- Signals in the middle of the renames, ignored ones, and crashes. ---
