@@ -25,6 +25,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -1304,6 +1305,40 @@ TEST_F(AndereBenutzer, EineFremdeDateiImGeteiltenOrdnerErsetztNichts) {
             ": Operation not permitted (die Datei gehört einem anderen Benutzer, UID 4242)\n");
     EXPECT_TRUE(Ordnerinhalt(geteilt) == vorher) << "the list of the run before was changed";
     EXPECT_THAT(Tempdateien(geteilt), IsEmpty());
+}
+
+// Without HOME, a drive at the start of the folder stands for the home
+// folder of the user's entry in the password database: nobody's, which does
+// not exist, fails with its path named; a user without an entry writes under
+// the working folder.
+TEST_F(AndereBenutzer, OhneHomeStehtDasLaufwerkFuerDenHeimordnerDesBenutzers) {
+    const bool ichOhneEintrag = ::getpwuid(Ich) == nullptr;
+    const passwd* niemand = ::getpwuid(65534);
+    if (!ichOhneEintrag || niemand == nullptr || fs::exists(niemand->pw_dir)) {
+        GTEST_SKIP() << "needs uid " << Ich << " without an entry, nobody with a missing home";
+    }
+    const fs::path arbeit = wurzel_ / "arbeit";
+    fs::create_directory(arbeit);
+    ASSERT_EQ(::chown(arbeit.c_str(), Ich, Ich), 0);
+    const std::string niemandsOrdner = std::string(niemand->pw_dir) + "/TAN";
+    for (const uid_t uid : {Ich, uid_t{65534}}) {
+        Programmlauf lauf = Lauf({"--sets", "1", "--tans", "10", "--dir", "C:\\TAN"});
+        lauf.Heim.clear();
+        lauf.Arbeitsordner = arbeit;
+        lauf.Vorprogramm = {"setpriv", "--reuid=" + std::to_string(uid),
+                            "--regid=" + std::to_string(uid), "--clear-groups", "--"};
+
+        const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+        if (uid == Ich) {
+            EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+            PruefeDateien(arbeit / "TAN", 1, 10, 6);
+        } else {
+            EXPECT_EQ(ergebnis.Status, 1);
+            EXPECT_THAT(ergebnis.Meldungen, HasSubstr("tanlisten-cli: " + niemandsOrdner + ": " +
+                                                      std::strerror(ENOENT) + "\n"));
+        }
+    }
 }
 
 struct Linkfall {
