@@ -126,6 +126,15 @@ TEST_P(Ordnerrechte, NurEinOrdnerDenKeinAndererAendernKannWirdBenutzt) {
     EXPECT_EQ(ergebnis.Meldungen,
               Fehler + "tanlisten-cli: " + ordner_.string() + ": " + GetParam().Grund + "\n");
     EXPECT_TRUE(fs::is_empty(ordner_));
+    // The commands that read a list refuse such a folder for the same reason.
+    for (const char* befehl : {"check", "sheets"}) {
+        const Programmergebnis lesen = Starte({befehl, "--dir", ordner_.string()});
+        EXPECT_EQ(lesen.Status, 1) << befehl;
+        EXPECT_THAT(lesen.Ausgabe + lesen.Meldungen,
+                    HasSubstr(ordner_.string() + ": " + GetParam().Grund + "\n"))
+            << befehl;
+    }
+    EXPECT_TRUE(fs::is_empty(ordner_));
 }
 
 constexpr fs::perms AlleDuerfenAlles = fs::perms::all;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -24,6 +25,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -139,6 +141,31 @@ protected:
     }
 
     fs::path protokoll_;
+};
+
+// A FUSE folder (bindfs) over a folder of the test's, for the time of the
+// test: a file system that makes no file without a name (O_TMPFILE), so a
+// run there creates its temporary files by name.
+class FuseOrdner {
+public:
+    FuseOrdner(const fs::path& quelle, const fs::path& ziel) : Ziel(ziel) {
+        fs::create_directories(quelle);
+        fs::create_directories(ziel);
+        Eingehaengt =
+            std::system(("bindfs '" + quelle.string() + "' '" + ziel.string() + "' >/dev/null 2>&1")
+                            .c_str()) == 0;
+    }
+    ~FuseOrdner() {
+        if (Eingehaengt &&
+            std::system(("fusermount -u '" + Ziel.string() + "' >/dev/null 2>&1").c_str()) != 0)
+            ADD_FAILURE() << "fusermount -u " << Ziel;
+    }
+    FuseOrdner(const FuseOrdner&) = delete;
+    FuseOrdner& operator=(const FuseOrdner&) = delete;
+    bool Eingehaengt = false;
+
+private:
+    fs::path Ziel;
 };
 
 // The calls that make a list durable and whole, in their order: a new
@@ -354,6 +381,14 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "TANSet02.TAN: Input/output error",
             false},
+        // ... or, on a file system without hard links (FAT, some FUSE ones:
+        // EPERM), by a plain rename, the first set's (linkat 6) and all after.
+        Eingriffsfall{
+            "OhneTauschOhneLinks",
+            {"-e", "inject=renameat2:error=EINVAL", "-e", "inject=linkat:error=EPERM:when=6+"},
+            0,
+            "^$",
+            true},
         // A write that makes no progress (returns 0 for bytes to write)
         // fails the file with the program's own reason instead of looping
         // or passing a stale errno off as the reason.
@@ -400,6 +435,171 @@ TEST_F(Systemaufrufe, EinAltesDasNichtZurueckKannBleibtErhalten) {
         EXPECT_EQ(LiesDatei(ordner_ / gleich), vorher.at(gleich)) << gleich;
     }
 }
+
+// --- One call of the program fails on purpose, known by what it does: its
+// number among the calls of its kind is taken from a run before that goes
+// the same way. ---
+
+enum class Befehl { Liste, Blaetter, Pruefwerte };
+
+struct Zielfall {
+    std::string Name;
+    Befehl Was;
+    std::string Aufruf;  // the system call
+    std::string Muster;  // its line in the trace, a regex: {o} the folder, {s} the key file
+    std::string Wirkung; // strace's injection
+    int Status;
+    std::string Meldung; // what stderr must show (a regex)
+    bool Neu;            // the new files are in place (else the folder is as before)
+    bool Fuse = false;   // in a folder that makes no file without a name (bindfs)
+    int SetsVorher = 4;  // the list before; the new one has 4 sets
+    // Where the fault is injected: {n} the call's number, {n+2} two later.
+    std::string Wann = "{n}";
+};
+
+void PrintTo(const Zielfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+std::string Ersetze(std::string text, const std::string& platzhalter, const std::string& wert) {
+    for (auto stelle = text.find(platzhalter); stelle != std::string::npos;
+         stelle = text.find(platzhalter, stelle + wert.size())) {
+        text.replace(stelle, platzhalter.size(), wert);
+    }
+    return text;
+}
+
+class GezielterEingriff : public Systemaufrufe, public ::testing::WithParamInterface<Zielfall> {};
+
+TEST_P(GezielterEingriff, NenntDenGrundUndLaesstDenOrdnerGanz) {
+    const Zielfall& fall = GetParam();
+    std::unique_ptr<FuseOrdner> fuse;
+    if (fall.Fuse) {
+        fuse = std::make_unique<FuseOrdner>(wurzel_ / "quelle", ordner_);
+        if (!fuse->Eingehaengt) {
+            GTEST_SKIP() << "no FUSE folder here (Debian package bindfs, /dev/fuse)";
+        }
+    }
+    const std::string o = ordner_.string();
+    const fs::path schluessel = wurzel_ / "schluessel";
+    std::ofstream(schluessel) << std::string(40, 'k');
+    ASSERT_EQ(
+        Starte({"--sets", std::to_string(fall.SetsVorher), "--tans", "10", "--dir", o}).Status, 0);
+    std::vector<std::string> befehl = {"--sets", "4", "--tans", "10", "--digits", "7"};
+    std::string neu; // the file a good run of the command puts in place
+    if (fall.Was == Befehl::Blaetter) {
+        befehl = {"sheets"};
+        neu = "TANSet01.html";
+    } else if (fall.Was == Befehl::Pruefwerte) {
+        befehl = {"verifier", "--iterations", "1000", "--pepper", schluessel.string()};
+        neu = "TAN_Pruefwerte.csv";
+    }
+    befehl.insert(befehl.end(), {"--dir", o});
+    const std::string muster = Ersetze(Ersetze(fall.Muster, "{o}", o), "{s}", schluessel.string());
+
+    // The same run without the fault, over what the run with it will find.
+    ASSERT_EQ(Verfolgt(befehl, {"-e", "trace=" + fall.Aufruf}).Status, 0);
+    const auto aufrufe = LiesProtokoll(protokoll_);
+    const long nummer = Finde(aufrufe, muster) + 1;
+    ASSERT_GT(nummer, 0) << Protokollauszug(aufrufe);
+    // Back to what it found: a new set of that run, a sheet or the verifier file goes.
+    for (int set = fall.SetsVorher + 1; set <= 4; ++set) {
+        fs::remove(ordner_ / SetDatei(set));
+    }
+    if (!neu.empty()) {
+        fs::remove(ordner_ / neu);
+    }
+    const auto vorher = Ordnerinhalt(ordner_);
+    const std::string wann = Ersetze(Ersetze(fall.Wann, "{n}", std::to_string(nummer)), "{n+2}",
+                                     std::to_string(nummer + 2));
+
+    const Programmergebnis ergebnis =
+        Verfolgt(befehl, {"-e", "trace=" + fall.Aufruf, "-e",
+                          "inject=" + fall.Aufruf + ":" + fall.Wirkung + ":when=" + wann});
+
+    EXPECT_EQ(ergebnis.Status, fall.Status) << ergebnis.Meldungen;
+    EXPECT_THAT(ergebnis.Meldungen, ContainsRegex(fall.Meldung));
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+    if (!fall.Neu) {
+        EXPECT_TRUE(Ordnerinhalt(ordner_) == vorher) << "the folder was changed";
+    } else if (fall.Was == Befehl::Liste) {
+        PruefeDateien(ordner_, 4, 10, 7);
+    } else {
+        EXPECT_TRUE(fs::exists(ordner_ / neu)) << neu;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, GezielterEingriff,
+    ::testing::Values(
+        // Making, duplicating, writing and syncing the files of the list.
+        Zielfall{"TempdateiNichtAngelegt", Befehl::Liste, "openat", "O_TMPFILE", "error=EACCES", 1,
+                 "TANSet01\\.TAN: Permission denied", false},
+        Zielfall{"TempdateiNichtVerdoppelt", Befehl::Liste, "fcntl",
+                 "\\(deleted\\), F_DUPFD_CLOEXEC", "error=EMFILE", 1,
+                 "TANSet01\\.TAN: Too many open files", false},
+        Zielfall{"SchreibenUnterbrochen", Befehl::Liste, "write", "\\(deleted\\)", "error=EINTR", 0,
+                 "^$", true},
+        Zielfall{"AbgleichNichtBegonnen", Befehl::Liste, "sync_file_range", "\\(deleted\\)",
+                 "error=EIO", 1, "TANSet01\\.TAN: Input/output error", false},
+        Zielfall{"DateiNichtGesichert", Befehl::Liste, "fdatasync", "\\(deleted\\)", "error=EIO", 1,
+                 "TANSet01\\.TAN: Input/output error", false},
+        // On a file system without files without a name, made by their names.
+        Zielfall{"BenannteTempdateiVergeben", Befehl::Liste, "openat",
+                 "\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT", "error=EEXIST", 0, "^$", true, true},
+        Zielfall{"BenannteTempdateiNichtAngelegt", Befehl::Liste, "openat",
+                 "\\.tmp-[0-9a-f]{12}\", [^)]*O_CREAT", "error=EACCES", 1,
+                 "TANSet01\\.TAN: Permission denied", false, true},
+        Zielfall{"BenannteTempdateiNichtVerdoppelt", Befehl::Liste, "fcntl",
+                 "\\.tmp-[0-9a-f]{12}>, F_DUPFD_CLOEXEC", "error=EMFILE", 1,
+                 "TANSet01\\.TAN: Too many open files", false, true},
+        // The folder, its lock and the renames.
+        Zielfall{"OrdnerNichtGeoeffnet", Befehl::Liste, "openat", "{o}>, \"\\.\", O_RDONLY",
+                 "error=EACCES", 1, "out: Permission denied", false},
+        Zielfall{"SperreUnterbrochen", Befehl::Liste, "flock", "tanlisten-sperre>, LOCK_EX",
+                 "error=EINTR", 0, "^$", true},
+        Zielfall{"SperreVerweigert", Befehl::Liste, "flock", "tanlisten-sperre>, LOCK_EX",
+                 "error=ENOLCK", 1, "out: Sperrdatei \\.tanlisten-sperre: No locks available",
+                 false},
+        Zielfall{"SperrdateiNichtGeprueft", Befehl::Liste, "newfstatat", "tanlisten-sperre>, \"\"",
+                 "error=EIO", 1, "out: Sperrdatei \\.tanlisten-sperre: Input/output error", false},
+        Zielfall{"TempdateiVorDemUmbenennenNichtGeprueft", Befehl::Liste, "newfstatat",
+                 "\"TANSet02\\.TAN\\.tmp-", "error=EIO", 1, "TANSet02\\.TAN: Input/output error",
+                 false},
+        // A set the list before did not have takes a name that must be free.
+        Zielfall{"NeuerNameVerweigert", Befehl::Liste, "renameat2", "RENAME_NOREPLACE", "error=EIO",
+                 1, "TANSet04\\.TAN: Input/output error", false, false, 3},
+        Zielfall{"NeuerNameInzwischenVergeben", Befehl::Liste, "renameat2", "RENAME_NOREPLACE",
+                 "error=EEXIST", 0, "^$", true, false, 3},
+        Zielfall{"NeuerNameImmerWiederVergeben", Befehl::Liste, "renameat2", "RENAME_NOREPLACE",
+                 "error=EEXIST", 1, "TANSet04\\.TAN: File exists", false, false, 3, "{n}..{n+2}+2"},
+        // Left-overs are looked for in a folder that cannot be read: none
+        // is found, the good run stays good.
+        Zielfall{"RestsucheOhneOrdner", Befehl::Liste, "fcntl", "{o}>, F_GETFL", "error=EBADF", 0,
+                 "^$", true},
+        // Reading the list for the sheets.
+        Zielfall{"ListenordnerNichtGeoeffnet", Befehl::Blaetter, "openat",
+                 "{o}>, \"\\.\", O_RDONLY", "error=EACCES", 1, "out: Permission denied", false},
+        Zielfall{"ListendateiNichtGeoeffnet", Befehl::Blaetter, "openat", "\"TANSet01\\.TAN\"",
+                 "error=EACCES", 1, "TANSet01\\.TAN: Permission denied", false},
+        Zielfall{"ListendateiNichtGeprueft", Befehl::Blaetter, "newfstatat",
+                 "TANSet01\\.TAN>, \"\"", "error=EIO", 1, "TANSet01\\.TAN: Input/output error",
+                 false},
+        Zielfall{"ListendateiNichtUmgestellt", Befehl::Blaetter, "fcntl",
+                 "TANSet01\\.TAN>, F_SETFL", "error=EBADF", 1,
+                 "TANSet01\\.TAN: Bad file descriptor", false},
+        Zielfall{"ListeLesenUnterbrochen", Befehl::Blaetter, "read", "TANSet01\\.TAN>",
+                 "error=EINTR", 0, "^$", true},
+        Zielfall{"ListeNichtGelesen", Befehl::Blaetter, "read", "TANSet01\\.TAN>", "error=EIO", 1,
+                 "TANSet01\\.TAN: Input/output error", false},
+        // Reading the key of the verifier file.
+        Zielfall{"SchluesselNichtGeprueft", Befehl::Pruefwerte, "newfstatat", "{s}>, \"\"",
+                 "error=EIO", 1, "schluessel: Input/output error", false},
+        Zielfall{"SchluesselLesenUnterbrochen", Befehl::Pruefwerte, "read", "{s}>", "error=EINTR",
+                 0, "^$", true},
+        Zielfall{"SchluesselNichtGelesen", Befehl::Pruefwerte, "read", "{s}>", "error=EIO", 1,
+                 "schluessel: Input/output error", false}),
+    [](const auto& info) { return info.param.Name; });
 
 // --- A run ended by force: nothing left while it writes, the next run
 // cleans up. ---
@@ -548,28 +748,83 @@ TEST_F(Systemaufrufe, EineFehlerausgabeOhneFortschrittHaeltDenLaufNichtAuf) {
     EXPECT_EQ(ergebnis.Status, 1);
 }
 
-// The folder's lock file cannot be made (a full disk: every creation
-// fails): the run fails with that reason, not another one, and writes no
-// list.
-TEST_F(Systemaufrufe, EineSperrdateiDieNichtAngelegtWerdenKannNenntIhrenGrund) {
-    const std::string o = ordner_.string();
-    // Its opens without O_CREAT (the 1st, 3rd, ...) find no file; every
-    // creation fails.
-    const Programmergebnis ergebnis =
-        Verfolgt({"--sets", "2", "--tans", "10", "--dir", o},
-                 {"-P", ".tanlisten-sperre", "-e", "inject=openat:error=ENOSPC:when=2+2"});
+struct Sperrfall {
+    std::string Name;
+    std::string Vorher;   // at the lock file's name first: "" nothing, "lesbar", "ordner"
+    std::string Eingriff; // strace's injection into the calls on that name
+    std::string Grund;    // the reason given; empty: the run succeeds
+};
 
-    EXPECT_EQ(ergebnis.Status, 1);
-    EXPECT_THAT(ergebnis.Meldungen,
-                HasSubstr("tanlisten-cli: " + o +
-                          ": Sperrdatei .tanlisten-sperre: " + std::strerror(ENOSPC) + "\n"));
-    EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
-    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+void PrintTo(const Sperrfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
 }
+
+class Sperrdatei : public Systemaufrufe, public ::testing::WithParamInterface<Sperrfall> {};
+
+// The folder's lock file as the run finds and makes it. Of the calls on its
+// name, the opens without O_CREAT are the 1st, 3rd, ..., a creation the
+// 2nd, 4th, ...: one made meanwhile by another run is opened instead (a
+// new round); a file that cannot be made, put in place of one that others
+// could open, or is no file at all fails the run with its reason and
+// writes no list.
+TEST_P(Sperrdatei, WirdAngelegtOderNenntIhrenGrund) {
+    const Sperrfall& fall = GetParam();
+    const std::string o = ordner_.string();
+    if (!fall.Vorher.empty()) {
+        fs::create_directory(ordner_);
+        if (fall.Vorher == "ordner") {
+            fs::create_directory(ordner_ / ".tanlisten-sperre");
+        } else {
+            std::ofstream{ordner_ / ".tanlisten-sperre"};
+            fs::permissions(ordner_ / ".tanlisten-sperre",
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read,
+                            fs::perm_options::replace);
+        }
+    }
+    std::vector<std::string> strace = {"-P", ".tanlisten-sperre"};
+    if (!fall.Eingriff.empty()) {
+        strace.insert(strace.end(), {"-e", "inject=" + fall.Eingriff});
+    }
+
+    const Programmergebnis ergebnis = Verfolgt({"--sets", "2", "--tans", "10", "--dir", o}, strace);
+
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+    if (fall.Grund.empty()) {
+        EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+        PruefeDateien(ordner_, 2, 10, 6);
+        struct stat info {};
+        ASSERT_EQ(::lstat((ordner_ / ".tanlisten-sperre").c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+        return;
+    }
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_THAT(
+        ergebnis.Meldungen,
+        HasSubstr("tanlisten-cli: " + o + ": Sperrdatei .tanlisten-sperre: " + fall.Grund + "\n"));
+    EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Konsolenprogramm, Sperrdatei,
+    ::testing::Values(
+        // A full disk: every creation fails.
+        Sperrfall{"NichtAngelegt", "", "openat:error=ENOSPC:when=2+2", std::strerror(ENOSPC)},
+        Sperrfall{"InzwischenDa", "", "openat:error=EEXIST:when=2", ""},
+        Sperrfall{"ImmerWiederDa", "", "openat:error=EEXIST:when=2+2", std::strerror(EEXIST)},
+        // A lock file of the user's that others may open is replaced.
+        Sperrfall{"LesbarErsetzt", "lesbar", "", ""},
+        Sperrfall{"LesbarNichtEntfernt", "lesbar", "unlinkat:error=EPERM", std::strerror(EPERM)},
+        Sperrfall{"Ordner", "ordner", "", "abgelehnt: sie ist keine gewöhnliche Datei"}),
+    [](const auto& info) { return info.param.Name; });
 
 struct Restfall {
     std::string Name;
     std::string Eingriff; // strace's inject option, for the left-over's name only
+    // The calls on the opened file count too (by its path), not only those
+    // that name it in the folder.
+    bool Geoeffnet = false;
 };
 
 void PrintTo(const Restfall& fall, std::ostream* aus) {
@@ -592,7 +847,11 @@ TEST_P(RestNichtEntfernt, WirdMitGrundGenanntUndBleibt) {
     fs::permissions(rest, fs::perms::owner_read | fs::perms::owner_write);
 
     const Programmergebnis ergebnis =
-        Verfolgt(argumente, {"-P", name, "-e", "inject=" + GetParam().Eingriff});
+        Verfolgt(argumente,
+                 GetParam().Geoeffnet
+                     ? std::vector<std::string>{"-P", name, "-P", rest.string(), "-e",
+                                                "inject=" + GetParam().Eingriff}
+                     : std::vector<std::string>{"-P", name, "-e", "inject=" + GetParam().Eingriff});
 
     EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
     EXPECT_THAT(ergebnis.Meldungen,
@@ -605,7 +864,12 @@ TEST_P(RestNichtEntfernt, WirdMitGrundGenanntUndBleibt) {
 INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, RestNichtEntfernt,
                          ::testing::Values(Restfall{"Oeffnen", "openat:error=EIO:when=2"},
                                            Restfall{"Nachsehen", "newfstatat:error=EIO:when=2"},
-                                           Restfall{"Entfernen", "unlinkat:error=EIO"}),
+                                           Restfall{"Entfernen", "unlinkat:error=EIO"},
+                                           // Looked for: its name (1), then removed: the
+                                           // opened file (2), its lock (2 of the flocks).
+                                           Restfall{"OffenNachsehen", "newfstatat:error=EIO:when=2",
+                                                    true},
+                                           Restfall{"Sperren", "flock:error=EIO:when=2", true}),
                          [](const auto& info) { return info.param.Name; });
 
 // A left-over of a run ended by force stays after a run that failed: it is
@@ -1043,6 +1307,40 @@ TEST_F(AndereBenutzer, EineFremdeDateiImGeteiltenOrdnerErsetztNichts) {
     EXPECT_THAT(Tempdateien(geteilt), IsEmpty());
 }
 
+// Without HOME, a drive at the start of the folder stands for the home
+// folder of the user's entry in the password database: nobody's, which does
+// not exist, fails with its path named; a user without an entry writes under
+// the working folder.
+TEST_F(AndereBenutzer, OhneHomeStehtDasLaufwerkFuerDenHeimordnerDesBenutzers) {
+    const bool ichOhneEintrag = ::getpwuid(Ich) == nullptr;
+    const passwd* niemand = ::getpwuid(65534);
+    if (!ichOhneEintrag || niemand == nullptr || fs::exists(niemand->pw_dir)) {
+        GTEST_SKIP() << "needs uid " << Ich << " without an entry, nobody with a missing home";
+    }
+    const fs::path arbeit = wurzel_ / "arbeit";
+    fs::create_directory(arbeit);
+    ASSERT_EQ(::chown(arbeit.c_str(), Ich, Ich), 0);
+    const std::string niemandsOrdner = std::string(niemand->pw_dir) + "/TAN";
+    for (const uid_t uid : {Ich, uid_t{65534}}) {
+        Programmlauf lauf = Lauf({"--sets", "1", "--tans", "10", "--dir", "C:\\TAN"});
+        lauf.Heim.clear();
+        lauf.Arbeitsordner = arbeit;
+        lauf.Vorprogramm = {"setpriv", "--reuid=" + std::to_string(uid),
+                            "--regid=" + std::to_string(uid), "--clear-groups", "--"};
+
+        const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+        if (uid == Ich) {
+            EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+            PruefeDateien(arbeit / "TAN", 1, 10, 6);
+        } else {
+            EXPECT_EQ(ergebnis.Status, 1);
+            EXPECT_THAT(ergebnis.Meldungen, HasSubstr("tanlisten-cli: " + niemandsOrdner + ": " +
+                                                      std::strerror(ENOENT) + "\n"));
+        }
+    }
+}
+
 struct Linkfall {
     std::string Name;
     bool Zwischenstufe; // the link stands for a folder on the way, not the last one
@@ -1433,6 +1731,9 @@ struct Sperrdateifall {
     std::string Name;
     bool Link; // a symbolic link to a file of the user's, else a file
     std::string Grund;
+    // The file's: its owner, and whether its owner alone may read it.
+    uid_t Besitzer = Fremder;
+    bool Unlesbar = false;
 };
 
 void PrintTo(const Sperrdateifall& fall, std::ostream* aus) {
@@ -1462,7 +1763,10 @@ TEST_P(UntergeschobeneSperrdatei, WirdAbgelehnt) {
         ASSERT_EQ(::lchown(sperrdatei.c_str(), Fremder, Fremder), 0);
     } else {
         std::ofstream{sperrdatei};
-        ASSERT_EQ(::chown(sperrdatei.c_str(), Fremder, Fremder), 0);
+        if (GetParam().Unlesbar) {
+            fs::permissions(sperrdatei, fs::perms::none, fs::perm_options::replace);
+        }
+        ASSERT_EQ(::chown(sperrdatei.c_str(), GetParam().Besitzer, GetParam().Besitzer), 0);
     }
     const auto vorher = Ordnerinhalt(geteilt);
 
@@ -1481,7 +1785,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Sperrdateifall{"FremdeDatei", false,
                                      "Operation not permitted (die Datei gehört einem anderen "
                                      "Benutzer, UID 4242)"},
-                      Sperrdateifall{"FremderLink", true, "Too many levels of symbolic links"}),
+                      Sperrdateifall{"FremderLink", true, "Too many levels of symbolic links"},
+                      // One the user may not even open: whose it is decides the reason.
+                      Sperrdateifall{"FremdeUnlesbareDatei", false,
+                                     "Operation not permitted (die Datei gehört einem anderen "
+                                     "Benutzer, UID 4242)",
+                                     Fremder, true},
+                      Sperrdateifall{"EigeneUnlesbareDatei", false, "Permission denied", Ich,
+                                     true}),
     [](const auto& info) { return info.param.Name; });
 
 // --- Signals in the middle of the renames, ignored ones, and crashes. ---
@@ -1534,31 +1845,6 @@ INSTANTIATE_TEST_SUITE_P(Systemaufrufe, AbbruchBeimUmbenennen,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT), [](const auto& info) {
                              return std::string("SIG") + sigabbrev_np(info.param);
                          });
-
-// A FUSE folder (bindfs) over a folder of the test's, for the time of the
-// test: a file system that makes no file without a name (O_TMPFILE), so a
-// run there creates its temporary files by name.
-class FuseOrdner {
-public:
-    FuseOrdner(const fs::path& quelle, const fs::path& ziel) : Ziel(ziel) {
-        fs::create_directories(quelle);
-        fs::create_directories(ziel);
-        Eingehaengt =
-            std::system(("bindfs '" + quelle.string() + "' '" + ziel.string() + "' >/dev/null 2>&1")
-                            .c_str()) == 0;
-    }
-    ~FuseOrdner() {
-        if (Eingehaengt &&
-            std::system(("fusermount -u '" + Ziel.string() + "' >/dev/null 2>&1").c_str()) != 0)
-            ADD_FAILURE() << "fusermount -u " << Ziel;
-    }
-    FuseOrdner(const FuseOrdner&) = delete;
-    FuseOrdner& operator=(const FuseOrdner&) = delete;
-    bool Eingehaengt = false;
-
-private:
-    fs::path Ziel;
-};
 
 // The interrupt comes the moment the last temporary file exists by name,
 // before the program could note it for the handler: strace holds the

@@ -25,7 +25,8 @@ namespace {
     throw std::system_error(errno, std::generic_category(), was);
 }
 
-// The caller's environment with HOME and the given variables replaced.
+// The caller's environment with HOME and the given variables replaced; no
+// HOME at all for an empty heim.
 std::vector<std::string> Laufumgebung(const std::filesystem::path& heim,
                                       const std::vector<std::string>& dazu) {
     std::vector<std::string> neu = dazu;
@@ -39,6 +40,9 @@ std::vector<std::string> Laufumgebung(const std::filesystem::path& heim,
         if (!ersetzt) {
             umgebung.emplace_back(alt);
         }
+    }
+    if (heim.empty()) {
+        neu.pop_back();
     }
     umgebung.insert(umgebung.end(), neu.begin(), neu.end());
     return umgebung;

@@ -27,7 +27,7 @@ struct Programmlauf {
     // A program that starts it, with its arguments in front of Programm
     // (strace, setpriv); empty: Programm is started itself.
     std::vector<std::string> Vorprogramm;
-    std::filesystem::path Heim;
+    std::filesystem::path Heim; // empty: HOME is not set
     // Further variables ("LC_ALL=C.UTF-8"), over the caller's.
     std::vector<std::string> Umgebung;
     // A file size limit in bytes (ulimit -f) for the program.

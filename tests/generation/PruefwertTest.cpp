@@ -133,6 +133,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "ce017852607c5d4dfa979c869551f2daf891588751e239f31bb6a2323552c840"}),
     [](const ::testing::TestParamInfo<HmacFall>& info) { return std::string(info.param.Name); });
 
+// No iterations derive nothing: the derivation fails with a reason that
+// names the call, and never hands out the untouched buffer as a key.
+TEST(Pbkdf2OhneIterationen, ScheitertMitGrund) {
+    std::vector<unsigned char> ziel(32);
+    const Fehlergrund grund =
+        SystemSchluesselableitung().Pbkdf2Sha256(Bytes("512345"), Folge(0, 16), 0, ziel);
+    ASSERT_TRUE(grund);
+    EXPECT_EQ(grund->rfind("PKCS5_PBKDF2_HMAC: ", 0), 0u) << *grund;
+}
+
 TEST(PhcBase64, StandardalphabetOhneAuffuellung) {
     // RFC 4648 §10 with the padding dropped; '+' and '/' from the standard
     // alphabet, not the URL one.

@@ -70,5 +70,27 @@ TEST(Tempdateiliste, VergesseneSlotsSindWiederFreiUndNurGemerkteWerdenEntfernt) 
     ::close(ordner);
 }
 
+// A name that does not fit into a slot (with its closing zero) is not
+// taken, rather than cut to the name of another file; one that just fits is.
+TEST(Tempdateiliste, NurEinNameDerInDenSlotPasstWirdGemerkt) {
+    TempVerzeichnis temp;
+    const int ordner = ::open(temp.Text().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(ordner, 0);
+    const std::string passt(63, 'p');
+    const std::string zuLang(64, 'l');
+    SchreibeDatei(temp.Ort() / passt, "geht\n");
+    SchreibeDatei(temp.Ort() / zuLang, "bleibt\n");
+    const int gemerkt = MerkeTempdatei(ordner, passt);
+    ASSERT_GE(gemerkt, 0);
+    EXPECT_EQ(MerkeTempdatei(ordner, zuLang), -1);
+
+    EntferneAlleTempdateien();
+
+    EXPECT_FALSE(fs::exists(temp.Ort() / passt));
+    EXPECT_TRUE(fs::exists(temp.Ort() / zuLang));
+    VergissTempdatei(gemerkt);
+    ::close(ordner);
+}
+
 } // namespace
 } // namespace tanlisten::test
