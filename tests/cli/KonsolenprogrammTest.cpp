@@ -312,6 +312,22 @@ INSTANTIATE_TEST_SUITE_P(
         Aufruffehler{
             "WertFuerAbgekuerzteVersion", {"--vers=1"}, "Option »--version« erlaubt keinen Wert"},
         Aufruffehler{"WertFuerLeise", {"--quiet=ja"}, "Option »--quiet« erlaubt keinen Wert"},
+        // An empty value, or one that reads as "on", is a value all the same.
+        Aufruffehler{"LeererWertFuerLeise", {"--quiet="}, "Option »--quiet« erlaubt keinen Wert"},
+        Aufruffehler{
+            "LeererWertFuerStreng", {"--strict="}, "Option »--strict« erlaubt keinen Wert"},
+        Aufruffehler{"LeererWertFuerAbgekuerztenSchalter",
+                     {"--st="},
+                     "Option »--strict« erlaubt keinen Wert"},
+        Aufruffehler{
+            "WahrAlsWertFuerLeise", {"--quiet=true"}, "Option »--quiet« erlaubt keinen Wert"},
+        Aufruffehler{"EinsAlsWertFuerLeise", {"--quiet=1"}, "Option »--quiet« erlaubt keinen Wert"},
+        Aufruffehler{"WertFuerVersion", {"--version=x"}, "Option »--version« erlaubt keinen Wert"},
+        // The help acts where it stands, but not with a value.
+        Aufruffehler{
+            "LeererWertFuerAbgekuerzteHilfe", {"--he="}, "Option »--help« erlaubt keinen Wert"},
+        // "-q=" bundles -q with an option "=", as getopt reads it.
+        Aufruffehler{"GleichheitszeichenNachKurzerOption", {"-q="}, "unbekannte Option »-=«"},
         // Bundled short options are read one by one.
         Aufruffehler{"GebuendeltMitUnbekannter", {"-qx"}, "unbekannte Option »-x«"}),
     [](const auto& info) { return info.param.Name; });

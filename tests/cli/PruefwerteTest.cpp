@@ -267,6 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "beginnen)"},
         Aufruffall{"PepperLeer", {"--pepper="}, "verlangt den Pfad einer Schlüsseldatei"},
         Aufruffall{"UnbekannteOption", {"--sets", "3"}, "unbekannte Option »--sets«"},
+        // A switch of the list command is unknown here, shown as typed.
+        Aufruffall{"UnbekannterSchalterMitWert", {"--strict="}, "unbekannte Option »--strict=«\n"},
         Aufruffall{"Operand", {"mehr"}, "zusätzlicher Operand »mehr«"}),
     [](const auto& info) { return info.param.Name; });
 
