@@ -581,6 +581,50 @@ INSTANTIATE_TEST_SUITE_P(
                       Ausgabefall{"Pruefbericht", {"check", "--dir", "C:\\fehlt\\"}}),
     [](const auto& info) { return info.param.Name; });
 
+// A write to stdout or stderr that a signal interrupts before it wrote
+// anything (EINTR, made by strace) is tried again: the text arrives whole and
+// the call succeeds, as without the interruption.
+struct Unterbrechungsfall {
+    std::string Name;
+    std::vector<std::string> Argumente;
+    std::string Meldungen; // stderr, all of it
+};
+
+void PrintTo(const Unterbrechungsfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class UnterbrochenesSchreiben : public Konsolenprogramm,
+                                public ::testing::WithParamInterface<Unterbrechungsfall> {};
+
+TEST_P(UnterbrochenesSchreiben, WirdWiederholt) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is missing (Debian package strace)";
+    }
+    std::vector<std::string> argumente = GetParam().Argumente;
+    argumente.insert(argumente.end(), {"--dir", ordner_.string()});
+    const Programmergebnis ungestoert = Starte(argumente);
+    ASSERT_EQ(ungestoert.Status, 0) << ungestoert.Meldungen;
+    // The first write of the program is the one interrupted.
+    Programmlauf lauf = Lauf(argumente);
+    lauf.Vorprogramm = {"strace", "-qq",         "-o", "/dev/null",
+                        "-e",     "trace=write", "-e", "inject=write:error=EINTR:when=1"};
+    lauf.Umgebung = {"ASAN_OPTIONS=detect_leaks=0"};
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Meldungen, GetParam().Meldungen);
+    EXPECT_EQ(ergebnis.Ausgabe, ungestoert.Ausgabe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, UnterbrochenesSchreiben,
+                         ::testing::Values(Unterbrechungsfall{"Hilfe", {"--help"}, ""},
+                                           Unterbrechungsfall{"Korrektur",
+                                                              {"--tans", "abc"},
+                                                              "tanlisten-cli: --tans: abc -> 1\n"}),
+                         [](const auto& info) { return info.param.Name; });
+
 // --- Progress: only on a terminal, redrawn in place, at most every 15 ms. ---
 
 TEST_F(Konsolenprogramm, OhneTerminalGibtEsKeinenFortschritt) {
