@@ -165,6 +165,37 @@ std::string Unbekannt(const CLI::App& befehl, const std::string& argument, bool 
     return "unbekannte Option " + Zitiert(argument);
 }
 
+// CLI11 hands a switch "true" both for "--quiet" and for "--quiet=" (also
+// "--quiet=true", "--quiet={}"). A value given to a switch is therefore handed
+// on behind a NUL, which no argument of a command line can hold: the switch
+// sees a value and refuses it, and a message shows the argument as typed.
+constexpr char Schaltermarke = '\0';
+
+std::string WieGetippt(std::string argument) {
+    argument.erase(std::remove(argument.begin(), argument.end(), Schaltermarke), argument.end());
+    return argument;
+}
+
+// Whether a long name (perhaps abbreviated, without "--") names a switch in
+// some command of the line and an option that takes a value in none.
+void SammleArten(const CLI::App& befehl, const std::string& name, bool& schalter, bool& wert) {
+    for (const CLI::Option* option : befehl.get_options()) {
+        if (option->check_lname(name)) {
+            (option->get_expected_max() == 0 ? schalter : wert) = true;
+        }
+    }
+    for (const CLI::App* unterbefehl : befehl.get_subcommands({})) {
+        SammleArten(*unterbefehl, name, schalter, wert);
+    }
+}
+
+bool IstSchalter(const CLI::App& befehl, const std::string& name) {
+    bool schalter = false;
+    bool wert = false;
+    SammleArten(befehl, name, schalter, wert);
+    return schalter && !wert;
+}
+
 // The first argument a command left over, as a fault; "" when there is none.
 std::string ErsterFehlerIn(const CLI::App& befehl) {
     const std::vector<std::string> uebrig = befehl.remaining(false);
@@ -173,7 +204,7 @@ std::string ErsterFehlerIn(const CLI::App& befehl) {
         if (uebrig.front() == "--") {
             return uebrig.size() > 1 ? Unbekannt(befehl, uebrig.at(1), true) : std::string();
         }
-        return Unbekannt(befehl, uebrig.front(), false);
+        return Unbekannt(befehl, WieGetippt(uebrig.front()), false);
     }
     for (const CLI::App* unterbefehl : befehl.get_subcommands()) {
         if (std::string fehler = ErsterFehlerIn(*unterbefehl); !fehler.empty()) {
@@ -219,8 +250,14 @@ int Befehlszeile::FuehreAus(std::vector<std::string> argumente) {
                          argumente.end());
             break;
         }
-        if (BeginntMit(argument, "--") && argument.size() > 3 &&
-            argument.find('=') == argument.size() - 1) {
+        const std::size_t gleich = argument.find('=');
+        if (BeginntMit(argument, "--") && gleich != std::string::npos &&
+            IstSchalter(App, argument.substr(2, gleich - 2))) {
+            argument.insert(gleich + 1, 1, Schaltermarke);
+            zeile.push_back(std::move(argument));
+            continue;
+        }
+        if (BeginntMit(argument, "--") && argument.size() > 3 && gleich == argument.size() - 1) {
             argument.pop_back();
             zeile.push_back(std::move(argument));
             zeile.emplace_back();

@@ -312,6 +312,22 @@ INSTANTIATE_TEST_SUITE_P(
         Aufruffehler{
             "WertFuerAbgekuerzteVersion", {"--vers=1"}, "Option »--version« erlaubt keinen Wert"},
         Aufruffehler{"WertFuerLeise", {"--quiet=ja"}, "Option »--quiet« erlaubt keinen Wert"},
+        // An empty value, or one that reads as "on", is a value all the same.
+        Aufruffehler{"LeererWertFuerLeise", {"--quiet="}, "Option »--quiet« erlaubt keinen Wert"},
+        Aufruffehler{
+            "LeererWertFuerStreng", {"--strict="}, "Option »--strict« erlaubt keinen Wert"},
+        Aufruffehler{"LeererWertFuerAbgekuerztenSchalter",
+                     {"--st="},
+                     "Option »--strict« erlaubt keinen Wert"},
+        Aufruffehler{
+            "WahrAlsWertFuerLeise", {"--quiet=true"}, "Option »--quiet« erlaubt keinen Wert"},
+        Aufruffehler{"EinsAlsWertFuerLeise", {"--quiet=1"}, "Option »--quiet« erlaubt keinen Wert"},
+        Aufruffehler{"WertFuerVersion", {"--version=x"}, "Option »--version« erlaubt keinen Wert"},
+        // The help acts where it stands, but not with a value.
+        Aufruffehler{
+            "LeererWertFuerAbgekuerzteHilfe", {"--he="}, "Option »--help« erlaubt keinen Wert"},
+        // "-q=" bundles -q with an option "=", as getopt reads it.
+        Aufruffehler{"GleichheitszeichenNachKurzerOption", {"-q="}, "unbekannte Option »-=«"},
         // Bundled short options are read one by one.
         Aufruffehler{"GebuendeltMitUnbekannter", {"-qx"}, "unbekannte Option »-x«"}),
     [](const auto& info) { return info.param.Name; });
@@ -564,6 +580,50 @@ INSTANTIATE_TEST_SUITE_P(
                       // The report that the folder is missing goes to stdout.
                       Ausgabefall{"Pruefbericht", {"check", "--dir", "C:\\fehlt\\"}}),
     [](const auto& info) { return info.param.Name; });
+
+// A write to stdout or stderr that a signal interrupts before it wrote
+// anything (EINTR, made by strace) is tried again: the text arrives whole and
+// the call succeeds, as without the interruption.
+struct Unterbrechungsfall {
+    std::string Name;
+    std::vector<std::string> Argumente;
+    std::string Meldungen; // stderr, all of it
+};
+
+void PrintTo(const Unterbrechungsfall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class UnterbrochenesSchreiben : public Konsolenprogramm,
+                                public ::testing::WithParamInterface<Unterbrechungsfall> {};
+
+TEST_P(UnterbrochenesSchreiben, WirdWiederholt) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is missing (Debian package strace)";
+    }
+    std::vector<std::string> argumente = GetParam().Argumente;
+    argumente.insert(argumente.end(), {"--dir", ordner_.string()});
+    const Programmergebnis ungestoert = Starte(argumente);
+    ASSERT_EQ(ungestoert.Status, 0) << ungestoert.Meldungen;
+    // The first write of the program is the one interrupted.
+    Programmlauf lauf = Lauf(argumente);
+    lauf.Vorprogramm = {"strace", "-qq",         "-o", "/dev/null",
+                        "-e",     "trace=write", "-e", "inject=write:error=EINTR:when=1"};
+    lauf.Umgebung = {"ASAN_OPTIONS=detect_leaks=0"};
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    EXPECT_EQ(ergebnis.Meldungen, GetParam().Meldungen);
+    EXPECT_EQ(ergebnis.Ausgabe, ungestoert.Ausgabe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Konsolenprogramm, UnterbrochenesSchreiben,
+                         ::testing::Values(Unterbrechungsfall{"Hilfe", {"--help"}, ""},
+                                           Unterbrechungsfall{"Korrektur",
+                                                              {"--tans", "abc"},
+                                                              "tanlisten-cli: --tans: abc -> 1\n"}),
+                         [](const auto& info) { return info.param.Name; });
 
 // --- Progress: only on a terminal, redrawn in place, at most every 15 ms. ---
 

@@ -227,6 +227,33 @@ TEST_F(Pruefwertbefehl, OrdnerOhneListeErhaeltKeineDatei) {
     EXPECT_TRUE(fs::is_empty(leer));
 }
 
+// The list passed its check, but its folder cannot be opened for writing
+// (strace makes the open fail, for root too): the folder with the system's
+// reason, status 1, and the earlier file stays.
+TEST_F(Pruefwertbefehl, OrdnerNichtZuOeffnenNenntOrdnerUndGrund) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is missing (Debian package strace)";
+    ASSERT_EQ(Verifier({}).Status, 0);
+    const std::string frueher = LiesDatei(ordner_ / Pruefwerte);
+
+    Programmlauf lauf = Lauf({"verifier", "--dir", ordner_.string()});
+    // Only the folder's own opening through its handle names the path ".";
+    // the check opens it first, the writer second. The working folder lies
+    // off the path, so that -P . matches nothing else.
+    lauf.Arbeitsordner = heim_;
+    lauf.Vorprogramm = {
+        "strace", "--quiet=all", "-o",           "/dev/null", "-P",
+        ".",      "-e",          "trace=openat", "-e",        "inject=openat:error=EACCES:when=2"};
+    lauf.Umgebung = {"LC_ALL=C", "ASAN_OPTIONS=detect_leaks=0"};
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: " + ordner_.string() + ": Permission denied\n");
+    EXPECT_EQ(LiesDatei(ordner_ / Pruefwerte), frueher);
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+}
+
 // --- Usage errors: status 2, nothing written. ---
 
 struct Aufruffall {
@@ -267,6 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "beginnen)"},
         Aufruffall{"PepperLeer", {"--pepper="}, "verlangt den Pfad einer Schlüsseldatei"},
         Aufruffall{"UnbekannteOption", {"--sets", "3"}, "unbekannte Option »--sets«"},
+        // A switch of the list command is unknown here, shown as typed.
+        Aufruffall{"UnbekannterSchalterMitWert", {"--strict="}, "unbekannte Option »--strict=«\n"},
         Aufruffall{"Operand", {"mehr"}, "zusätzlicher Operand »mehr«"}),
     [](const auto& info) { return info.param.Name; });
 
