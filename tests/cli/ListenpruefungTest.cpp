@@ -63,14 +63,23 @@ void SetzeTAN(const fs::path& ordner, int set, std::size_t nr, const std::string
     SetzeZeile(ordner / "TAN_Alle.TAN", static_cast<std::size_t>(set - 1) * 100 + nr, text);
 }
 
-// Takes the CR from the end of line nr.
-void EntferneCR(const fs::path& pfad, std::size_t nr) {
+// Takes one byte of the CR LF that ends line nr: the CR (0) or the LF (1).
+void EntferneVomZeilenende(const fs::path& pfad, std::size_t nr, std::size_t welches) {
     std::string inhalt = LiesDatei(pfad);
     std::size_t ende = 0;
     for (std::size_t i = 0; i < nr; ++i)
         ende = inhalt.find("\r\n", i == 0 ? 0 : ende + 2);
-    inhalt.erase(ende, 1);
+    inhalt.erase(ende + welches, 1);
     std::ofstream(pfad, std::ios::binary | std::ios::trunc) << inhalt;
+}
+
+void EntferneCR(const fs::path& pfad, std::size_t nr) {
+    EntferneVomZeilenende(pfad, nr, 0);
+}
+
+// Line nr then runs on into the next one after its CR.
+void EntferneLF(const fs::path& pfad, std::size_t nr) {
+    EntferneVomZeilenende(pfad, nr, 1);
 }
 
 // Each entry of a folder with its size and time of change, without reading
@@ -240,6 +249,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "TANSet02.TAN:10: Zeilenende LF ohne CR davor"},
         Fehlerfall{"LFOhneCRInAlle", [](const fs::path& o) { EntferneCR(o / "TAN_Alle.TAN", 250); },
                    "TAN_Alle.TAN:250: Zeilenende LF ohne CR davor"},
+        // A line of the list's length whose end is only half CR LF, amid
+        // lines that are whole: another byte in place of the CR, or a CR
+        // with the next line's digits right after it.
+        Fehlerfall{"ZeichenStattCRImSet",
+                   [](const fs::path& o) {
+                       SetzeZeile(o / SetDatei(2), 30, Listenzeilen(o / SetDatei(2)).at(29) + " ");
+                       EntferneCR(o / SetDatei(2), 30);
+                   },
+                   "TANSet02.TAN:30: ein Zeichen, das keine Ziffer ist"},
+        Fehlerfall{"CROhneLFInAlle", [](const fs::path& o) { EntferneLF(o / "TAN_Alle.TAN", 150); },
+                   "TAN_Alle.TAN:150: CR mitten in der Zeile"},
         Fehlerfall{"LetzteZeileOhneZeilenende",
                    [](const fs::path& o) {
                        std::string inhalt = LiesDatei(o / SetDatei(3));
