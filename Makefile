@@ -8,7 +8,7 @@ DEPS  := base window cli
 SOURCE_DATE_EPOCH ?= $(shell scripts/quelldatum.sh)
 export SOURCE_DATE_EPOCH
 
-.PHONY: all deps configure build test run bench bench-cli bench-check bench-verifier bench-window screenshots package package-check windows-test windows-package windows-package-check reproducible-check screenshots-windows bench-windows fuzz mutation clean
+.PHONY: all deps configure build test run bench bench-cli bench-check bench-verifier bench-window screenshots package package-check windows-test windows-package windows-package-check reproducible-check screenshots-windows bench-windows fuzz mutation mutation-windows clean
 
 all: build
 
@@ -109,6 +109,11 @@ fuzz:
 # MUTANTEN one-line faults, SAAT the seed; build-mutation/, not part of test).
 mutation:
 	JOBS=$(JOBS) scripts/mutation.sh
+
+# The same for the Windows code (system/windows/, the CLI's Windows files,
+# system/*.h), cross-built in build-mutation-windows and tested under Wine.
+mutation-windows:
+	JOBS=$(JOBS) scripts/mutation.sh --windows
 
 clean:
 	rm -rf $(BUILD) build-*

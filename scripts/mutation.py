@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Mutation testing of the core, the POSIX system library and the CLI.
+"""Mutation testing of the core, the system library and the CLI.
 
 Plants one-line faults (mutants) one at a time into a copy of the sources,
 rebuilds incrementally, runs the tests and counts a mutant as killed when a
@@ -12,7 +12,11 @@ The working tree is never touched: the sources are copied (tracked and new
 files, uncommitted changes included) into BUILD/quelle, and every mutated
 file there is restored after its mutant, whatever happens (also on Ctrl+C).
 
-Usage: scripts/mutation.sh [--anzahl N] [--saat S] [--zeitlimit SEK]
+With --windows the faults go into the Windows code instead (the Windows
+system library, the CLI's Windows files and the headers both systems share),
+which is cross-built with MinGW-w64 and tested under Wine.
+
+Usage: scripts/mutation.sh [--windows] [--anzahl N] [--saat S] [--zeitlimit SEK]
                            [--bau DIR] [--nur REGEX] [--liste]
 """
 
@@ -30,23 +34,72 @@ from pathlib import Path
 
 WURZEL = Path(__file__).resolve().parent.parent
 
-# Where mutants are planted: the core, the POSIX system library, the CLI
-# (without its Windows-only files, which need the Windows build).
-BEREICHE = [
-    "generation/*.cpp",
-    "generation/*.h",
-    "system/*.cpp",
-    "system/*.h",
-    "system/posix/*.cpp",
-    "system/posix/*.h",
-    "cli/*.cpp",
-    "cli/*.h",
-]
-OHNE = re.compile(r"Windows")
 
-# What is built and run for each mutant: everything but the windows and the
-# benchmarks (outside the mutated code), so every test of the core, the
-# system and the CLI runs.
+@dataclasses.dataclass
+class Modus:
+    """Where mutants are planted, and how the mutated sources are built and tested."""
+    bereiche: list  # globs below the sources
+    ohne: object  # a pattern of the files left out, or None
+    bau: str  # the work folder's default, below the repository
+    optionen: object  # build folder -> cmake's options
+    huelle: object = lambda ziel: []  # build folder -> what ctest runs inside
+    aufraeumen: object = None  # build folder -> None; ends what a test run left
+
+
+# The core, the POSIX system library, the CLI (without its Windows-only
+# files, which need the Windows build). Everything is built but the windows
+# and the benchmarks (outside the mutated code), so every test of the core,
+# the system and the CLI runs.
+LINUX = Modus(
+    bereiche=[
+        "generation/*.cpp",
+        "generation/*.h",
+        "system/*.cpp",
+        "system/*.h",
+        "system/posix/*.cpp",
+        "system/posix/*.h",
+        "cli/*.cpp",
+        "cli/*.h",
+    ],
+    ohne=re.compile(r"Windows"),
+    bau="build-mutation",
+    optionen=lambda ziel: ["-DCMAKE_BUILD_TYPE=Release", "-DTANLISTEN_FENSTER=OFF",
+                           "-DTANLISTEN_BENCH=OFF"],
+)
+
+
+def wineserver(ziel: Path):
+    """Ends the Wine server of the build's prefix and every Windows program it runs."""
+    befehl = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+    umgebung = dict(os.environ, WINEPREFIX=str(ziel.resolve() / "wineprefix"))
+    subprocess.run([befehl, "-k"], env=umgebung, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+
+
+# The Windows system library, the CLI's Windows files and what both systems
+# share, cross-built as scripts/windows-build.sh does, without the window
+# (its tests take long and need a display) and the benchmarks. The tests run
+# under Wine with one Wine server of their own, which the wrapper ends.
+WINDOWS = Modus(
+    bereiche=[
+        "system/*.cpp",
+        "system/*.h",
+        "system/windows/*.cpp",
+        "system/windows/*.h",
+        "cli/*Windows*.cpp",
+        "cli/*Windows*.h",
+    ],
+    ohne=None,
+    bau="build-mutation-windows",
+    optionen=lambda ziel: [
+        f"-DCMAKE_TOOLCHAIN_FILE={WURZEL / 'cmake' / 'mingw-w64-x86_64.cmake'}",
+        "-DCMAKE_BUILD_TYPE=Release", f"-DTANLISTEN_WINEPREFIX={ziel.resolve() / 'wineprefix'}",
+        "-DTANLISTEN_FENSTER=OFF", "-DTANLISTEN_FENSTER_WIN32=OFF", "-DTANLISTEN_KONSOLE=ON",
+        "-DTANLISTEN_BENCH=OFF"],
+    huelle=lambda ziel: ["bash", "-c", 'source "$0" "$1" && "${@:2}"',
+                         str(WURZEL / "scripts" / "wine-umgebung.sh"), str(ziel)],
+    aufraeumen=wineserver,
+)
 
 
 @dataclasses.dataclass
@@ -157,12 +210,12 @@ def mutanten_der_zeile(datei: str, nr: int, zeile: str):
         yield Mutant(datei, nr, "erfolg", zeile, f"{r.group(1)}return std::nullopt;")
 
 
-def alle_mutanten(quelle: Path):
+def alle_mutanten(quelle: Path, modus: Modus):
     dateien = []
-    for muster in BEREICHE:
+    for muster in modus.bereiche:
         for p in sorted(quelle.glob(muster)):
             rel = p.relative_to(quelle).as_posix()
-            if not OHNE.search(rel):
+            if not modus.ohne or not modus.ohne.search(rel):
                 dateien.append(rel)
     for rel in dateien:
         zeilen = (quelle / rel).read_text(encoding="utf-8").split("\n")
@@ -231,20 +284,23 @@ def kopiere_quellen(quelle: Path):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--windows", action="store_true",
+                    help="mutate the Windows code, cross-built and tested under Wine")
     ap.add_argument("--anzahl", type=int, default=int(os.environ.get("MUTANTEN", "40")),
                     help="how many mutants to try, drawn at random (0: all)")
     ap.add_argument("--saat", type=int, default=int(os.environ.get("SAAT", "19")),
                     help="seed of the random sample")
     ap.add_argument("--zeitlimit", type=int, default=600, help="seconds per mutant's tests")
-    ap.add_argument("--bau", default=str(WURZEL / "build-mutation"), help="work folder")
+    ap.add_argument("--bau", help="work folder (default build-mutation[-windows])")
     ap.add_argument("--nur", default="", help="only mutants whose file:line:kind matches")
     ap.add_argument("--liste", action="store_true", help="list the mutants and stop")
     ap.add_argument("--jobs", default=os.environ.get("JOBS", "2"))
     ap.add_argument("--frist", type=float, default=float(os.environ.get("FRIST", "0")),
                     help="minutes after which no new mutant is started (0: no limit)")
     args = ap.parse_args()
+    modus = WINDOWS if args.windows else LINUX
 
-    bau = Path(args.bau)
+    bau = Path(args.bau or WURZEL / modus.bau)
     quelle = bau / "quelle"
     ziel = bau / "bau"
     log = bau / "mutation.log"
@@ -252,7 +308,7 @@ def main():
     kopiere_quellen(quelle)
 
     aequivalent = lies_aequivalente()
-    mutanten = [m for m in alle_mutanten(quelle)
+    mutanten = [m for m in alle_mutanten(quelle, modus)
                 if not args.nur or re.search(args.nur, m.schluessel())]
     if args.liste:
         for m in mutanten:
@@ -265,11 +321,17 @@ def main():
     umgebung = dict(os.environ)
     umgebung.setdefault("CMAKE_CXX_COMPILER_LAUNCHER", "ccache")
     umgebung.setdefault("CCACHE_BASEDIR", str(bau))
-    konfig = ["cmake", "-S", str(quelle), "-B", str(ziel), "-DCMAKE_BUILD_TYPE=Release",
-              "-DTANLISTEN_FENSTER=OFF", "-DTANLISTEN_BENCH=OFF"]
+    konfig = ["cmake", "-S", str(quelle), "-B", str(ziel)] + modus.optionen(ziel)
     bauen = ["cmake", "--build", str(ziel), "-j", args.jobs]
-    testen = ["ctest", "--test-dir", str(ziel), "-j", args.jobs, "--stop-on-failure",
-              "--timeout", "300"]
+    ctest = ["ctest", "--test-dir", str(ziel), "-j", args.jobs, "--stop-on-failure",
+             "--timeout", "300"]
+
+    def teste():
+        try:
+            return fuehre(modus.huelle(ziel) + ctest, args.zeitlimit, log, umgebung)
+        finally:
+            if modus.aufraeumen:
+                modus.aufraeumen(ziel)
 
     # Whatever ends the run, the mutated file gets its own text back.
     offen = {}
@@ -285,6 +347,8 @@ def main():
                 os.killpg(proz.pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
+        if modus.aufraeumen:
+            modus.aufraeumen(ziel)
         stelle_wieder_her()
         sys.exit(128 + signum)
 
@@ -297,7 +361,7 @@ def main():
     if fuehre(konfig, 600, log, umgebung) != 0 or fuehre(bauen, 3600, log, umgebung) != 0:
         print("the unchanged sources do not build; see the log", file=sys.stderr)
         return 2
-    if fuehre(testen, args.zeitlimit, log, umgebung) != 0:
+    if teste() != 0:
         print("the tests fail on the unchanged sources; see the log", file=sys.stderr)
         return 2
     print(f"unchanged sources: built and tested in {time.monotonic() - start:.0f} s", flush=True)
@@ -322,7 +386,7 @@ def main():
                 if fuehre(bauen, 1800, log, umgebung) != 0:
                     urteil = "unuebersetzbar"
                 else:
-                    rc = fuehre(testen, args.zeitlimit, log, umgebung)
+                    rc = teste()
                     urteil = "ueberlebt" if rc == 0 else "getoetet"
                     if urteil == "ueberlebt" and m.schluessel() in aequivalent:
                         urteil = "aequivalent"

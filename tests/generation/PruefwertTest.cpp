@@ -173,7 +173,7 @@ TEST(Pruefwertzeile, ListeZweistelligNummerOhneNullenPhcStringCrLf) {
               "99;99999;$pbkdf2-sha256$i=2000000$AA");
 }
 
-// A derivation that takes no time, except for the TAN 104999: that one
+// A derivation that takes no time, except for the TAN 103999: that one
 // waits until the progress has been told while it waits.
 class WartendeAbleitung final : public Schluesselableitung {
 public:
@@ -184,7 +184,7 @@ public:
         std::unique_lock<std::mutex> sperre(Schutz);
         Threads.insert(std::this_thread::get_id());
         if (std::string_view(reinterpret_cast<const char*>(passwort.data()), passwort.size()) ==
-            "104999") {
+            "103999") {
             Wartet = true;
             // Only a guard against a hang: the progress comes every 200 ms.
             Erloest = Gemeldet.wait_for(sperre, std::chrono::minutes(1),
@@ -198,7 +198,7 @@ public:
         return "no key in this test";
     }
 
-    // Told by the progress: whether the derivation of 104999 waits now.
+    // Told by the progress: whether the derivation of 103999 waits now.
     bool Melde() {
         const std::lock_guard<std::mutex> sperre(Schutz);
         if (Wartet) {
@@ -237,7 +237,9 @@ TEST(SchreibePruefwerte, MeldetDenFortschrittAufDemAufrufendenThread) {
     const std::unique_ptr<Ausgabeordner> ordner =
         dateisystem.OeffneAusgabeordner(dateisystem.Ordner(temp.Text()), grund);
     ASSERT_TRUE(ordner) << grund.value_or("");
-    constexpr std::size_t gesamt = 5000;
+    // One block of derivation: each block starts its threads anew, and Windows
+    // gives a new thread a new id where Linux may reuse an ended one's.
+    constexpr std::size_t gesamt = 4000;
     std::vector<std::int32_t> tans(gesamt);
     for (std::size_t i = 0; i < gesamt; ++i)
         tans[i] = static_cast<std::int32_t>(100000 + i);
