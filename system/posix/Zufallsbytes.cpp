@@ -6,6 +6,7 @@
 #include <openssl/err.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <string>
 
 namespace tanlisten {
@@ -15,7 +16,8 @@ Fehlergrund PosixSystemdienste::Zufallsbytes(void* ziel, std::size_t laenge) {
     // strength at many times the speed of getrandom.
     auto* p = static_cast<unsigned char*>(ziel);
     while (laenge > 0) {
-        const int stueck = laenge > (1u << 30) ? (1 << 30) : static_cast<int>(laenge);
+        // RAND_bytes takes an int: at most 1 GiB a call, one bound for both.
+        const int stueck = static_cast<int>(std::min(laenge, std::size_t{1} << 30));
         if (RAND_bytes(p, stueck) != 1) {
             char text[256];
             ERR_error_string_n(ERR_get_error(), text, sizeof text);
