@@ -105,6 +105,26 @@ TEST_F(Ordnersuche, EinLinkKreisEndetMitSeinemGrund) {
     EXPECT_EQ(Finde(Temp.Ort() / "a" / "neu"), std::string(std::strerror(ELOOP)));
 }
 
+// Links are followed as the system follows them in a path, up to 40 in a
+// row; the 41st ends the walk as a loop would.
+TEST_F(Ordnersuche, FolgtVierzigLinksInFolgeUndKeinemMehr) {
+    fs::create_directory(Temp.Ort() / "ziel");
+    const auto kette = [&](int laenge) {
+        const std::string name = "kette" + std::to_string(laenge) + "-";
+        fs::path ziel = Temp.Ort() / "ziel";
+        for (int i = 1; i <= laenge; ++i) {
+            const fs::path link = Temp.Ort() / (name + std::to_string(i));
+            fs::create_directory_symlink(ziel, link);
+            ziel = link;
+        }
+        return ziel;
+    };
+    EXPECT_EQ(Finde(kette(40) / "neu"), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(Temp.Ort() / "ziel" / "neu"));
+    EXPECT_EQ(Finde(kette(41) / "neu2"), std::string(std::strerror(ELOOP)));
+    EXPECT_FALSE(fs::exists(Temp.Ort() / "ziel" / "neu2"));
+}
+
 // A link another user owns may point anywhere that user likes, a folder of
 // ours included: it is not followed, neither on the way nor at the end.
 TEST_F(Ordnersuche, FolgtKeinemLinkEinesAnderenBenutzers) {
