@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -275,6 +276,60 @@ TEST(SchreibePruefwerte, MeldetDenFortschrittAufDemAufrufendenThread) {
         }
     }
     EXPECT_EQ(meldungen.back().Fertig, gesamt);
+}
+
+// A derivation that takes no time and gives zeros.
+class SchnelleAbleitung final : public Schluesselableitung {
+public:
+    Fehlergrund Pbkdf2Sha256(std::span<const unsigned char>, std::span<const unsigned char>,
+                             std::uint32_t, std::span<unsigned char> ziel) const override {
+        std::fill(ziel.begin(), ziel.end(), 0);
+        return std::nullopt;
+    }
+    Fehlergrund HmacSha256(std::span<const unsigned char>, std::span<const unsigned char>,
+                           std::span<unsigned char, Sha256Bytes>) const override {
+        return "no key in this test";
+    }
+};
+
+// A list of more TANs than one block of derivation: the file has one line
+// for each TAN, in the list's order, the lines of one block never again in
+// the next.
+TEST(SchreibePruefwerte, EineZeileJeTANUeberDieBloeckeHinweg) {
+    TempVerzeichnis temp;
+    Fehlergrund grund;
+    Dateisystem& dateisystem = Systemdateisystem();
+    const std::unique_ptr<Ausgabeordner> ordner =
+        dateisystem.OeffneAusgabeordner(dateisystem.Ordner(temp.Text()), grund);
+    ASSERT_TRUE(ordner) << grund.value_or("");
+    constexpr int sets = 2;
+    constexpr int proSet = 2500; // 5000 TANs: two blocks
+    std::vector<std::int32_t> tans(sets * proSet);
+    for (std::size_t i = 0; i < tans.size(); ++i)
+        tans[i] = static_cast<std::int32_t>(100000 + i);
+    Pruefwertvorgaben vorgaben;
+    vorgaben.Threads = 1;
+    std::vector<Schreibfehler> hinweise;
+
+    const std::vector<Schreibfehler> fehler =
+        SchreibePruefwerte(*ordner, Pruefliste{sets, proSet, 6, tans}, vorgaben,
+                           SchnelleAbleitung(), &Nullsalz, nullptr, hinweise);
+
+    ASSERT_TRUE(fehler.empty());
+    std::ifstream datei(temp.Ort() / std::string(PruefwerteDateiname), std::ios::binary);
+    std::vector<std::string> zeilen;
+    for (std::string zeile; std::getline(datei, zeile);)
+        zeilen.push_back(zeile);
+    ASSERT_EQ(zeilen.size(), tans.size() + 1) << "a header and a line for each TAN";
+    for (int set = 1; set <= sets; ++set) {
+        for (int nr = 1; nr <= proSet; ++nr) {
+            const std::string& zeile = zeilen[static_cast<std::size_t>((set - 1) * proSet + nr)];
+            // The set with two digits, as the list files name it.
+            ASSERT_TRUE(
+                zeile.starts_with("0" + std::to_string(set) + ";" + std::to_string(nr) + ";"))
+                << zeile;
+        }
+    }
 }
 
 } // namespace
