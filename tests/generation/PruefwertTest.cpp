@@ -325,9 +325,12 @@ TEST(SchreibePruefwerte, EineZeileJeTANUeberDieBloeckeHinweg) {
         for (int nr = 1; nr <= proSet; ++nr) {
             const std::string& zeile = zeilen[static_cast<std::size_t>((set - 1) * proSet + nr)];
             // The set with two digits, as the list files name it.
-            ASSERT_TRUE(
-                zeile.starts_with("0" + std::to_string(set) + ";" + std::to_string(nr) + ";"))
-                << zeile;
+            std::string anfang = "0";
+            anfang += std::to_string(set);
+            anfang += ';';
+            anfang += std::to_string(nr);
+            anfang += ';';
+            ASSERT_TRUE(zeile.starts_with(anfang)) << zeile;
         }
     }
 }
