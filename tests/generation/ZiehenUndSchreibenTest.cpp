@@ -24,6 +24,13 @@
 #include <string>
 #include <thread>
 
+#if !defined(_WIN32)
+#include "system/posix/PosixAbbruch.h"
+
+#include <pthread.h>
+#include <signal.h>
+#endif
+
 namespace tanlisten::test {
 namespace {
 
@@ -328,6 +335,44 @@ TEST(Ziehungsfaden, GibtNurGespeicherteTANsFrei) {
     ziehung.WarteBis(100);
     EXPECT_EQ(fenster.Status.back(), "Erzeuge TAN 100");
 }
+
+#if !defined(_WIN32)
+// Notes whether the thread that asks it for numbers holds back every
+// interrupt; hands out 0, 1, 2, ...
+class MaskeMerkenderZufall final : public Zufallsquelle {
+public:
+    std::uint32_t ZahlUnter(std::uint32_t) override {
+        if (Ausgegeben == 0) {
+            sigset_t maske;
+            ::pthread_sigmask(SIG_BLOCK, nullptr, &maske);
+            for (const int signal : Abbruchsignale)
+                AlleGehalten = AlleGehalten && sigismember(&maske, signal) == 1;
+        }
+        return static_cast<std::uint32_t>(Ausgegeben++);
+    }
+
+    bool AlleGehalten = true;
+
+private:
+    std::uint32_t Ausgegeben = 0;
+};
+
+// Interrupts go to the thread that writes and renames, whose guards hold
+// only for itself: the drawing thread holds every one of them back.
+TEST(Ziehungsfaden, HaeltAlleAbbruecheFern) {
+    Laufzustand zustand;
+    zustand.TANStellen = 9;
+    zustand.TANListe.assign(10, 0);
+    AufzeichnendesFenster fenster("", "", "", "");
+    Statustakt takt(fenster, &SekundeJeAblesung);
+    MaskeMerkenderZufall zufall;
+    {
+        Ziehungsfaden ziehung(takt, zustand, zufall);
+        ziehung.WarteBis(10);
+    }
+    EXPECT_TRUE(zufall.AlleGehalten);
+}
+#endif
 
 } // namespace
 } // namespace tanlisten::test
