@@ -127,6 +127,24 @@ TEST_F(Listenpruefung, EineGanzeListeErgibtEineZeileMitSetsTANsUndStellen) {
     EXPECT_TRUE(Ordnerstand(ordner_) == vorher) << "check changed the folder";
 }
 
+// A list of 98 sets whose TAN_Alle.TAN goes on: the lines past the sets are
+// named once, after the last set there is, and no 99th set is made up.
+TEST_F(Listenpruefung, MehrZeilenNachDem98tenSetWerdenEinmalGenannt) {
+    ASSERT_EQ(Mache(98, 2, 6), 0);
+    std::vector<std::string> alle = Listenzeilen(ordner_ / "TAN_Alle.TAN");
+    alle.push_back("123456");
+    alle.push_back("234567");
+    SchreibeListenzeilen(ordner_ / "TAN_Alle.TAN", alle);
+
+    const Programmergebnis ergebnis = Pruefe();
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_THAT(Zeilen(ergebnis.Ausgabe),
+                ::testing::Contains(Zeile("TAN_Alle.TAN:197: mehr Zeilen als die Sets zusammen, "
+                                          "das letzte ist TANSet98.TAN")));
+    EXPECT_THAT(ergebnis.Ausgabe, ::testing::Not(::testing::HasSubstr("TANSet99")));
+}
+
 TEST_F(Listenpruefung, JedeGroesseDieEinLaufMachtGiltAlsGanz) {
     for (const auto& [sets, tans, stellen] :
          {std::tuple{1, 1, 2}, {1, 9, 2}, {99, 9, 4}, {7, 1234, 5}, {2, 5000, 9}}) {
