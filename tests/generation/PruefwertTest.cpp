@@ -141,7 +141,11 @@ TEST(Pbkdf2OhneIterationen, ScheitertMitGrund) {
     const Fehlergrund grund =
         SystemSchluesselableitung().Pbkdf2Sha256(Bytes("512345"), Folge(0, 16), 0, ziel);
     ASSERT_TRUE(grund);
-    EXPECT_EQ(grund->rfind("PKCS5_PBKDF2_HMAC: ", 0), 0u) << *grund;
+#if defined(_WIN32)
+    EXPECT_THAT(*grund, ::testing::StartsWith("BCryptDeriveKeyPBKDF2 "));
+#else
+    EXPECT_THAT(*grund, ::testing::StartsWith("PKCS5_PBKDF2_HMAC: "));
+#endif
 }
 
 TEST(PhcBase64, StandardalphabetOhneAuffuellung) {
