@@ -27,12 +27,6 @@ inline void LoescheSicher(void* speicher, std::size_t bytes) noexcept {
     AngemeldeteSystemdienste().LoescheSicher(speicher, bytes);
 }
 
-// Overwrites bytes of a block of HoleGeheimspeicher that nothing reads
-// again, and gives the system the pages wholly inside them where it can.
-inline void LeereGeheimspeicher(void* speicher, std::size_t bytes) noexcept {
-    AngemeldeteSystemdienste().LeereGeheimspeicher(speicher, bytes);
-}
-
 // Allocator for containers that hold secrets: their memory is Geheimspeicher,
 // so every buffer a container lets go of is wiped, growth included.
 template <typename T> struct Geheimallokator {

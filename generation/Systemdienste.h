@@ -30,14 +30,6 @@ public:
     virtual void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept = 0;
     // Overwrites the bytes with zeros; the compiler may not drop it.
     virtual void LoescheSicher(void* speicher, std::size_t bytes) noexcept = 0;
-    // Overwrites bytes of a block of HoleGeheimspeicher that nothing reads
-    // again; where the system can, the pages wholly inside them go back to
-    // it meanwhile (they read as zeros), so that a block filled and read
-    // from front to back never holds all of itself in memory. The block
-    // stays the caller's until GibGeheimspeicherZurueck.
-    virtual void LeereGeheimspeicher(void* speicher, std::size_t bytes) noexcept {
-        LoescheSicher(speicher, bytes);
-    }
 
     // Fills the bytes from the system's secure random generator; the reason
     // (starting with KeineZufallszahlen) when it cannot deliver them.

@@ -358,8 +358,6 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
                     offen = schreiber.Oeffne(system, verzeichnis);
                 if (offen)
                     schreiber.SchreibeSet(set, vorlauf);
-                // Nothing reads the set's TANs again: out of memory with them.
-                vorlauf->Erledigt(static_cast<std::size_t>(set) * schreiber.ProSet);
             }
             vorlauf->WarteBis(zustand.TANListe.size());
         } catch (...) {

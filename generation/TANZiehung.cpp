@@ -90,8 +90,7 @@ void ZieheTANs(Ziehungsstand& stand, Laufzustand& zustand, Zufallsquelle& zufall
 
 Ziehungsfaden::Ziehungsfaden(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall,
                              Phasenzeiten* zeiten)
-    : Status(status), Gesamt(zustand.TANListe.size()), Liste(zustand.TANListe.data()),
-      Zeiten(zeiten) {
+    : Status(status), Gesamt(zustand.TANListe.size()), Zeiten(zeiten) {
     Faden = std::thread([this, &zustand, &zufall] {
         // Interrupts go to the thread that shows the status and writes.
         AngemeldeteSystemdienste().HalteAbbruecheFern();
@@ -126,20 +125,6 @@ void Ziehungsfaden::ZeigeStand() {
 
 void Ziehungsfaden::Zwischendurch() {
     ZeigeStand();
-}
-
-void Ziehungsfaden::Erledigt(std::size_t anzahl) {
-    anzahl = std::min(anzahl, Gesamt);
-    if (anzahl <= Geleert)
-        return;
-    // The system takes back only pages wholly inside what is handed over: a
-    // page cut at the last end is handed over again, from the list's start
-    // (which starts a page) in steps of 16 KiB, a multiple of the usual
-    // page sizes. Its front is zero already; wiping it again costs little.
-    constexpr std::size_t TANsJeStueck = 16384 / sizeof(std::int32_t);
-    const std::size_t von = Geleert / TANsJeStueck * TANsJeStueck;
-    LeereGeheimspeicher(Liste + von, (anzahl - von) * sizeof(std::int32_t));
-    Geleert = anzahl;
 }
 
 void Ziehungsfaden::WarteBis(std::size_t anzahl) {

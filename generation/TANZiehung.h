@@ -64,11 +64,6 @@ public:
     virtual void WarteBis(std::size_t anzahl) = 0;
     // Shows the draw's status texts that are due; between two blocks.
     virtual void Zwischendurch() = 0;
-    // The first anzahl TANs (drawn: WarteBis(anzahl) returned) are in
-    // their files and read no more: they are wiped, and their memory goes
-    // back to the system where it can, so that the list does not stay in
-    // memory as a whole while it is written.
-    virtual void Erledigt(std::size_t anzahl) = 0;
 
 protected:
     ~Ziehungsvorlauf() = default;
@@ -89,15 +84,12 @@ public:
 
     void WarteBis(std::size_t anzahl) override;
     void Zwischendurch() override;
-    void Erledigt(std::size_t anzahl) override;
 
 private:
     void ZeigeStand();
 
     Statustakt& Status;
     const std::size_t Gesamt;
-    std::int32_t* const Liste;
-    std::size_t Geleert = 0; // TANs wiped so far, from the front
     Phasenzeiten* const Zeiten;
     Ziehungsstand Stand;
     bool PhaseGezeigt = false;

@@ -77,17 +77,4 @@ void PosixSystemdienste::LoescheSicher(void* speicher, std::size_t bytes) noexce
     ::explicit_bzero(speicher, bytes);
 }
 
-void PosixSystemdienste::LeereGeheimspeicher(void* speicher, std::size_t bytes) noexcept {
-    ::explicit_bzero(speicher, bytes);
-    // Only the pages wholly inside: the bytes around them are someone's.
-    // Private anonymous memory reads as zeros again after MADV_DONTNEED, and
-    // a page given back is no longer resident, so GibGeheimspeicherZurueck
-    // does not wipe it again.
-    const auto seite = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto anfang = (reinterpret_cast<std::uintptr_t>(speicher) + seite - 1) / seite * seite;
-    const auto ende = (reinterpret_cast<std::uintptr_t>(speicher) + bytes) / seite * seite;
-    if (ende > anfang)
-        ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_DONTNEED);
-}
-
 } // namespace tanlisten

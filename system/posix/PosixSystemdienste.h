@@ -13,7 +13,6 @@ public:
     void* HoleGeheimspeicher(std::size_t bytes) override;
     void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept override;
     void LoescheSicher(void* speicher, std::size_t bytes) noexcept override;
-    void LeereGeheimspeicher(void* speicher, std::size_t bytes) noexcept override;
     Fehlergrund Zufallsbytes(void* ziel, std::size_t laenge) override;
     Dateisystem& Dateien() override;
     void HalteAbbruecheFern() noexcept override;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #if defined(__linux__)
-#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -147,32 +146,6 @@ TEST_F(Freigabe, BehaelterLoeschtAuchBeimWachsen) {
         liste.resize(2000000, 999998);
     }
     EXPECT_GE(FreigegebeneBytes.load(), 2000000u * 4u);
-    EXPECT_EQ(NichtGeloeschteBytes.load(), 0u);
-}
-
-// Emptying part of a block wipes exactly those bytes and gives the system
-// the pages wholly inside them, not the pages they only touch; what is
-// left is wiped when the block goes back.
-TEST_F(Freigabe, LeerenGibtNurGanzGeleerteSeitenZurueck) {
-    const auto seite = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t bytes = 4 * seite;
-    auto* speicher = static_cast<unsigned char*>(HoleGeheimspeicher(bytes));
-    std::fill(speicher, speicher + bytes, 0xA5);
-    const std::size_t von = 100;
-    const std::size_t bis = 2 * seite + 150; // into the third page
-
-    LeereGeheimspeicher(speicher + von, bis - von);
-
-    std::vector<unsigned char> da(4);
-    ASSERT_EQ(::mincore(speicher, bytes, da.data()), 0);
-    EXPECT_EQ(da[0] & 1, 1) << "a page only partly emptied went back";
-    EXPECT_EQ(da[1] & 1, 0) << "a page wholly emptied stayed";
-    EXPECT_EQ(da[2] & 1, 1) << "a page only partly emptied went back";
-    for (std::size_t i = 0; i < bytes; ++i) {
-        const bool geleert = i >= von && i < bis;
-        ASSERT_EQ(speicher[i], geleert ? 0 : 0xA5) << i;
-    }
-    GibGeheimspeicherZurueck(speicher, bytes);
     EXPECT_EQ(NichtGeloeschteBytes.load(), 0u);
 }
 

@@ -7,18 +7,15 @@
 #include "generation/TANZiehung.h"
 #include "generation/Zufallsquelle.h"
 #include "tests/support/AufzeichnendesFenster.h"
-#include "tests/support/DurchreichendeDienste.h"
 #include "tests/support/FehlerDateisystem.h"
 #include "tests/support/TempVerzeichnis.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -193,73 +190,6 @@ TEST_F(ZiehenUndSchreiben, EinSchreibfehlerWaehrendDerZiehungScheitertDenLauf) {
     PruefeAlteListe();
     PruefeStatus(Sets * ProSet, {"Schreibe Set 1", "Schreibe Set 2", "Schreibe Set 3",
                                  "  Fehler beim Schreiben!"});
-}
-
-// The system's services, noting the blocks of secret memory handed out and
-// the parts of them emptied while they are held, each read back after it.
-class GeleerterSpeicher final : public DurchreichendeDienste {
-public:
-    using DurchreichendeDienste::DurchreichendeDienste;
-    using Stueck = std::pair<std::uintptr_t, std::uintptr_t>; // from, to
-
-    void* HoleGeheimspeicher(std::size_t bytes) override {
-        void* block = Echt.HoleGeheimspeicher(bytes);
-        const std::lock_guard sperre(Zugriff);
-        Bloecke.push_back({reinterpret_cast<std::uintptr_t>(block), bytes});
-        return block;
-    }
-    void LeereGeheimspeicher(void* speicher, std::size_t bytes) noexcept override {
-        Echt.LeereGeheimspeicher(speicher, bytes);
-        const auto* p = static_cast<const unsigned char*>(speicher);
-        const bool nullen = std::all_of(p, p + bytes, [](unsigned char b) { return b == 0; });
-        const std::lock_guard sperre(Zugriff);
-        const auto von = reinterpret_cast<std::uintptr_t>(speicher);
-        Geleert.push_back({von, von + bytes});
-        NurNullen = NurNullen && nullen;
-    }
-
-    std::mutex Zugriff;
-    std::vector<std::pair<std::uintptr_t, std::size_t>> Bloecke; // address, bytes
-    std::vector<Stueck> Geleert;
-    bool NurNullen = true;
-};
-
-// The TANs of a set are wiped (and their memory goes back to the system
-// where it can) once the set is written, the whole list by the end of the
-// writing, from its front on and nothing beside it; the files hold every
-// TAN all the same.
-TEST_F(ZiehenUndSchreiben, LeertJedesGeschriebeneSetNochImLauf) {
-    Systemdienste& echt = AngemeldeteSystemdienste();
-    GeleerterSpeicher speicher(echt);
-    MeldeSystemdiensteAn(speicher);
-    const struct Zurueck {
-        Systemdienste& Dienste;
-        ~Zurueck() { MeldeSystemdiensteAn(Dienste); }
-    } zurueck{echt};
-    AufSchreibenWartenderZufall quelle;
-
-    const Laufergebnis ergebnis = Lauf(quelle);
-
-    ASSERT_TRUE(ergebnis.Erfolgreich()) << ergebnis.Statustext();
-    EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN"), Zeilen(0, Sets * ProSet));
-    EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet03.TAN"), Zeilen(2 * ProSet, 3 * ProSet));
-    // The list is the one block of exactly its size.
-    const std::size_t listenBytes = Sets * ProSet * sizeof(std::int32_t);
-    const auto liste = std::find_if(speicher.Bloecke.begin(), speicher.Bloecke.end(),
-                                    [&](const auto& block) { return block.second == listenBytes; });
-    ASSERT_NE(liste, speicher.Bloecke.end());
-    const std::uintptr_t anfang = liste->first;
-    EXPECT_TRUE(speicher.NurNullen);
-    ASSERT_GE(speicher.Geleert.size(), static_cast<std::size_t>(Sets));
-    // One part a set, each reaching further, together the whole list.
-    std::uintptr_t bis = anfang;
-    for (const auto& [von, ende] : speicher.Geleert) {
-        EXPECT_GE(von, anfang);
-        EXPECT_LE(von, bis) << "a gap in what was emptied";
-        EXPECT_GT(ende, bis) << "nothing new emptied";
-        bis = std::max(bis, ende);
-    }
-    EXPECT_EQ(bis, anfang + listenBytes);
 }
 
 // Hands out 0, 1, 2, ... and stops at the value SperreBei until Freigeben.

@@ -19,9 +19,6 @@ public:
     void LoescheSicher(void* speicher, std::size_t bytes) noexcept override {
         Echt.LoescheSicher(speicher, bytes);
     }
-    void LeereGeheimspeicher(void* speicher, std::size_t bytes) noexcept override {
-        Echt.LeereGeheimspeicher(speicher, bytes);
-    }
     Fehlergrund Zufallsbytes(void* ziel, std::size_t laenge) override {
         return Echt.Zufallsbytes(ziel, laenge);
     }
