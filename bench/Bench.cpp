@@ -201,11 +201,12 @@ int main(int argc, char** argv) {
                         spitzeMiB <= grenzeMiB ? "" : "  OVER");
             if (aufruf.Phasen())
                 std::printf("  phases, median s: draw %.3f  format %.3f  write %.3f  waiting "
-                            "for the draw %.3f  sync %.3f  rename %.3f\n",
+                            "for the draw %.3f  sync beside %.3f  sync %.3f  rename %.3f\n",
                             Phasenmedian(phasen, &Phasenzeiten::Ziehen),
                             Phasenmedian(phasen, &Phasenzeiten::Formatieren),
                             Phasenmedian(phasen, &Phasenzeiten::Schreiben),
                             Phasenmedian(phasen, &Phasenzeiten::Warten),
+                            Phasenmedian(phasen, &Phasenzeiten::Vorabgleichen),
                             Phasenmedian(phasen, &Phasenzeiten::Abgleichen),
                             Phasenmedian(phasen, &Phasenzeiten::Ersetzen));
             allesGut = allesGut && spitzeMiB <= grenzeMiB && verhaeltnis <= ZeitZiel(stellen);

@@ -18,6 +18,7 @@ struct Phasenzeiten {
     Dauer Abgleichen{};  // waiting until every file is on the disk
     Dauer Ersetzen{};    // lock, names, renames, folder sync
     Dauer Warten{};      // the writer waiting for the draw
+    Dauer Vorabgleichen{}; // files synced on a thread of their own meanwhile
 };
 
 // Adds the time from its creation to its end to one phase of zeiten; does

@@ -3,6 +3,7 @@
 #include "generation/Geheimspeicher.h"
 #include "generation/Statustexte.h"
 #include "generation/Tempname.h"
+#include "generation/Vorabgleich.h"
 
 #include "generation/Systemdienste.h"
 
@@ -26,6 +27,12 @@ namespace {
 // Lines are formatted into a block of this size and written in one go, so
 // the memory stays the same however long the list.
 constexpr std::size_t BlockBytes = 1 << 20;
+
+// Each time the run has written this many more bytes, the files written so
+// far are synced beside it (Vorabgleich): the disk then writes while the
+// list is drawn, and a short list, which the disk takes at once, costs no
+// sync more than the ones before the renames.
+constexpr std::uint64_t VorabgleichBytes = 8 << 20;
 
 constexpr std::array<char, 200> ZifferPaare = [] {
     std::array<char, 200> paare{};
@@ -101,8 +108,10 @@ public:
     Listendatei(Ausgabeordner& ordner, std::string zielname, Neudateien& neu)
         : Zielname(std::move(zielname)) {
         Datei = ordner.NeueTempdatei(Zielname, Problem);
-        if (Datei)
-            neu.emplace_back(Datei->Name(), Zielname);
+        if (Datei) {
+            Tempname = Datei->Name();
+            neu.emplace_back(Tempname, Zielname);
+        }
         else if (!Problem)
             Problem = std::string();
     }
@@ -129,8 +138,15 @@ public:
             fehler.push_back({ordner.Pfad() + Zielname, std::move(*Problem)});
     }
 
+    // The temporary name of a file written without a fault so far; empty
+    // otherwise.
+    std::string GesunderName() const { return Problem ? std::string() : Tempname; }
+    // The temporary name; empty when the file could not be made.
+    const std::string& Name() const { return Tempname; }
+
 private:
     std::string Zielname;
+    std::string Tempname;
     std::unique_ptr<Tempdatei> Datei;
     Fehlergrund Problem;
 };
@@ -219,13 +235,17 @@ void ErsetzeAlle(Ausgabeordner& ordner, const Neudateien& neu, std::vector<Schre
 
 // Waits until every new file is on the disk, then puts them all in place
 // (ErsetzeAlle); with faults already in fehler, or when a sync fails, every
-// temporary file is removed instead.
+// temporary file is removed instead. gesichert: files synced already, after
+// their last write.
 void SichereUndErsetze(Ausgabeordner& ordner, const Neudateien& neu,
                        std::vector<Schreibfehler>& fehler, std::vector<Schreibfehler>& hinweise,
-                       const char* altText, Phasenzeiten* zeiten) {
+                       const char* altText, Phasenzeiten* zeiten,
+                       const std::vector<std::string>& gesichert = {}) {
     if (fehler.empty()) {
         const Phasenmessung messung(zeiten, &Phasenzeiten::Abgleichen);
         for (const auto& [tempname, zielname] : neu) {
+            if (std::find(gesichert.begin(), gesichert.end(), tempname) != gesichert.end())
+                continue;
             if (Fehlergrund grund = ordner.SynchronisiereDatei(tempname))
                 fehler.push_back({ordner.Pfad() + zielname, std::move(*grund)});
         }
@@ -263,6 +283,7 @@ public:
             Dateien.emplace_back(*Ordner, SetDateiname(set), Neu);
         Dateien.emplace_back(*Ordner, std::string(AlleDateiname), Neu);
         Block.resize(BlockBytes);
+        Abgleich.emplace(*Ordner, Zeiten);
         return true;
     }
 
@@ -283,19 +304,45 @@ public:
             const std::span<const char> bytes(Block.data(), anzahl * zeile);
             datei.Schreibe(bytes, Zeiten);
             Dateien.back().Schreibe(bytes, Zeiten);
+            SeitVorabgleich += 2 * bytes.size();
             tans = tans.subspan(anzahl);
             if (vorlauf != nullptr)
                 vorlauf->Zwischendurch();
         }
         datei.Schliesse(*Ordner, Fehler);
+        if (std::string name = datei.GesunderName(); !name.empty())
+            Ungesichert.push_back(std::move(name));
+        if (SeitVorabgleich >= VorabgleichBytes) {
+            // The file with all TANs is written on after this sync; it is
+            // synced again before the renames.
+            if (std::string alle = Dateien.back().GesunderName(); !alle.empty())
+                Ungesichert.push_back(std::move(alle));
+            Abgleich->Gib(Ungesichert);
+            Ungesichert.clear();
+            SeitVorabgleich = 0;
+        }
     }
 
-    // After the last set: closes the file with all TANs.
-    void SchliesseAlle() { Dateien.back().Schliesse(*Ordner, Fehler); }
+    // After the last set: closes the file with all TANs, ends the syncs
+    // beside the run and names each file they left unsynced in Fehler.
+    // The files they synced after their last write, for SichereUndErsetze.
+    std::vector<std::string> SchliesseAlle() {
+        Dateien.back().Schliesse(*Ordner, Fehler);
+        Vorabgleich::Bilanz bilanz = Abgleich->Beende();
+        for (const auto& [tempname, grund] : bilanz.Fehler) {
+            const auto datei = std::find_if(Neu.begin(), Neu.end(),
+                                            [&](const auto& n) { return n.first == tempname; });
+            Fehler.push_back({Ordner->Pfad() + datei->second, grund});
+        }
+        // The file with all TANs was written on after every sync beside.
+        std::erase(bilanz.Gesichert, Dateien.back().Name());
+        return std::move(bilanz.Gesichert);
+    }
 
     // Removes every file made so far (a run that cannot go on).
     void Verwirf() noexcept {
         try {
+            Abgleich.reset();
             Dateien.clear();
             std::vector<Schreibfehler> egal;
             if (Ordner)
@@ -316,6 +363,12 @@ public:
     std::vector<Schreibfehler> Fehler;
     // The lines of one block; secret memory, wiped when it goes.
     std::vector<char, Geheimallokator<char>> Block;
+    // Bytes written since files were last given to Abgleich, and the set
+    // files closed since then.
+    std::uint64_t SeitVorabgleich = 0;
+    std::vector<std::string> Ungesichert;
+    // Last, so that its thread ends before the folder and the files go.
+    std::optional<Vorabgleich> Abgleich;
 };
 
 } // namespace
@@ -378,10 +431,11 @@ std::vector<Schreibfehler> SchreibeTANDateien(Statustakt& status, const Laufzust
     std::vector<Schreibfehler>& fehler = schreiber.Fehler;
     if (!offen)
         return std::move(fehler);
-    schreiber.SchliesseAlle();
+    const std::vector<std::string> gesichert = schreiber.SchliesseAlle();
     // Every file is on its way to the disk; all of them are waited for
     // before the first one takes the place of an old one.
-    SichereUndErsetze(*schreiber.Ordner, schreiber.Neu, fehler, hinweise, AlteTANsBleiben, zeiten);
+    SichereUndErsetze(*schreiber.Ordner, schreiber.Neu, fehler, hinweise, AlteTANsBleiben, zeiten,
+                      gesichert);
     return std::move(fehler);
 }
 

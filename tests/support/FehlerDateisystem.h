@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,10 +66,13 @@ public:
     std::function<void(Vorgang)> Beobachter;
 
 private:
-    // True for a call that is to fail.
+    // True for a call that is to fail. Calls come from more than one
+    // thread: the run syncs files beside its writing. The observer is told
+    // outside the lock, so that it may wait for a call on another thread.
     bool Trifft(Vorgang vorgang) {
         if (Beobachter)
             Beobachter(vorgang);
+        const std::lock_guard sperre(Zugriff);
         bool trifft = false;
         for (Fehlschlag& fehlschlag : Plan) {
             if (fehlschlag.Art == vorgang && --fehlschlag.NterAufruf == 0)
@@ -178,6 +182,7 @@ private:
     };
 
     std::vector<Fehlschlag> Plan;
+    std::mutex Zugriff;
 };
 
 // An observer for FehlerDateisystem that calls beobachter once, when the
