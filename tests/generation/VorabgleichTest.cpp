@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -163,9 +164,10 @@ constexpr int ProSet = 99999;
 constexpr std::int32_t Kleinste = 100000000;
 
 // A list of 9 sets of 99999 TANs with 9 digits: 2.2 MB written per set,
-// enough for the syncs beside the run to begin after the fourth set. The
-// writer is held at the last set until the first sync beside it has
-// begun, so that it cannot end before.
+// enough for the syncs beside the run to begin after the fourth and the
+// eighth set, of those sets and the file with all TANs each time. The
+// writer is held at the last set until those ten syncs have begun, so that
+// it cannot end before, and the file with all TANs is written after them.
 class LangeListe : public ::testing::Test {
 protected:
     LangeListe() {
@@ -188,8 +190,12 @@ protected:
                 ++syncs;
                 signal.notify_all();
             } else if (vorgang == Vorgang::Schreibe && ++schreiben == LetztesSetAb) {
-                syncVorDemEnde = signal.wait_for(sperre, Frist, [&] { return syncs > 0; });
+                syncVorDemEnde = signal.wait_for(sperre, Frist, [&] { return syncs >= 10; });
             }
+        };
+        system.Dateibeobachter = [&](Vorgang vorgang, const std::string& tempname) {
+            const std::lock_guard sperre(zugriff);
+            ablauf.emplace_back(vorgang, tempname);
         };
         AufzeichnendesFenster fenster("", "", "", "");
         Statustakt takt(fenster, &SekundeJeAblesung);
@@ -203,12 +209,28 @@ protected:
     std::condition_variable signal;
     int syncs = 0;
     bool syncVorDemEnde = false;
+    // Every write, sync and name of a file, in their order.
+    std::vector<std::pair<Vorgang, std::string>> ablauf;
 };
 
-TEST_F(LangeListe, SynchronisiertWaehrendSieSchreibt) {
+// Every file is synced after its last write and before its name, the
+// file with all TANs too, though it was synced beside the run before.
+TEST_F(LangeListe, SynchronisiertWaehrendSieSchreibtUndJedeDateiNachIhremLetztenSchreiben) {
     FehlerDateisystem system;
     EXPECT_THAT(Schreibe(system), IsEmpty());
-    EXPECT_TRUE(syncVorDemEnde) << "no file synced before the last set";
+    EXPECT_TRUE(syncVorDemEnde) << "not every file given synced before the last set";
+    std::map<std::string, bool> gesichert;
+    std::vector<std::string> ungesichert;
+    for (const auto& [vorgang, tempname] : ablauf) {
+        if (vorgang == Vorgang::Schreibe)
+            gesichert[tempname] = false;
+        else if (vorgang == Vorgang::Synchronisiere)
+            gesichert[tempname] = true;
+        else if (vorgang == Vorgang::Benenne && !gesichert[tempname])
+            ungesichert.push_back(tempname);
+    }
+    EXPECT_EQ(gesichert.size(), std::size_t{Sets} + 1);
+    EXPECT_THAT(ungesichert, IsEmpty()) << "named before its sync after its last write";
     EXPECT_EQ(LiesDatei(temp.Ort() / "TANSet09.TAN").size(), std::size_t{ProSet} * 11);
     EXPECT_EQ(LiesDatei(temp.Ort() / "TAN_Alle.TAN").size(), std::size_t{Sets} * ProSet * 11);
 }

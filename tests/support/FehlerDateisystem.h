@@ -64,14 +64,19 @@ public:
     // Told of every call before it is made (or fails), on the thread that
     // makes it.
     std::function<void(Vorgang)> Beobachter;
+    // Told of every write, sync and name of a file, with the file's
+    // temporary name, after Beobachter.
+    std::function<void(Vorgang, const std::string&)> Dateibeobachter;
 
 private:
     // True for a call that is to fail. Calls come from more than one
     // thread: the run syncs files beside its writing. The observer is told
     // outside the lock, so that it may wait for a call on another thread.
-    bool Trifft(Vorgang vorgang) {
+    bool Trifft(Vorgang vorgang, const std::string* tempname = nullptr) {
         if (Beobachter)
             Beobachter(vorgang);
+        if (Dateibeobachter && tempname != nullptr)
+            Dateibeobachter(vorgang, *tempname);
         const std::lock_guard sperre(Zugriff);
         bool trifft = false;
         for (Fehlschlag& fehlschlag : Plan) {
@@ -80,8 +85,8 @@ private:
         }
         return trifft;
     }
-    Fehlergrund Pruefe(Vorgang vorgang) {
-        return Trifft(vorgang) ? Fehlergrund(Grund) : std::nullopt;
+    Fehlergrund Pruefe(Vorgang vorgang, const std::string* tempname = nullptr) {
+        return Trifft(vorgang, tempname) ? Fehlergrund(Grund) : std::nullopt;
     }
 
     class Datei final : public Tempdatei {
@@ -90,7 +95,7 @@ private:
             : System(plan), Echt(std::move(echt)) {}
         const std::string& Name() const override { return Echt->Name(); }
         Fehlergrund Schreibe(std::span<const char> bytes) override {
-            if (auto grund = System.Pruefe(Vorgang::Schreibe))
+            if (auto grund = System.Pruefe(Vorgang::Schreibe, &Echt->Name()))
                 return grund;
             return Echt->Schreibe(bytes);
         }
@@ -129,7 +134,7 @@ private:
             return std::make_unique<Datei>(System, std::move(datei));
         }
         Fehlergrund SynchronisiereDatei(const std::string& tempname) override {
-            if (auto grund = System.Pruefe(Vorgang::Synchronisiere))
+            if (auto grund = System.Pruefe(Vorgang::Synchronisiere, &tempname))
                 return grund;
             return Echt->SynchronisiereDatei(tempname);
         }
@@ -145,7 +150,7 @@ private:
             return Echt->PruefeZiel(zielname);
         }
         Fehlergrund Benenne(const std::string& tempname) override {
-            if (auto grund = System.Pruefe(Vorgang::Benenne))
+            if (auto grund = System.Pruefe(Vorgang::Benenne, &tempname))
                 return grund;
             return Echt->Benenne(tempname);
         }
