@@ -259,49 +259,71 @@ TEST_F(Systemaufrufe, InDerReihenfolgeDieEineListeGanzUndDauerhaftMacht) {
 }
 
 // Each file of a run is on the disk before it can take a name in the
-// folder: file by file, its sync comes after its last write and before it
-// is linked under its temporary name (and so before its rename). The files
+// folder: file by file, a sync comes after its last write and before it is
+// linked under its temporary name (and so before its rename). The files
 // take several blocks each, written while the next ones are formatted; a
 // sync of the wrong file or one left out is seen even when the number of
-// syncs is right.
+// syncs is right. The long list is synced beside the run as well, the file
+// with all TANs while it is still written: its last sync must come after.
 TEST_F(Systemaufrufe, JedeDateiIstGesichertBevorSieEinenNamenBekommt) {
+    struct Lauf {
+        int Sets, Tans, Stellen;
+    };
+    for (const Lauf lauf : {Lauf{5, 40000, 7}, Lauf{13, 99999, 8}}) {
+        SCOPED_TRACE(std::to_string(lauf.Sets) + " sets");
+        const std::string o = ordner_.string();
+        const Programmergebnis ergebnis =
+            Verfolgt({"--sets", std::to_string(lauf.Sets), "--tans", std::to_string(lauf.Tans),
+                      "--digits", std::to_string(lauf.Stellen), "--dir", o},
+                     {"-e", "trace=write,fdatasync,fsync,linkat"});
+        ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+        const auto aufrufe = LiesProtokoll(protokoll_);
+        // A file without a name, known by its inode number as strace -y shows it.
+        const std::regex namenlos(o + "/#([0-9]+)>\\(deleted\\)");
+        std::map<std::string, long> letztesSchreiben;
+        std::map<std::string, std::vector<long>> syncs;
+        std::vector<std::pair<std::string, long>> benannt;
+        for (std::size_t i = 0; i < aufrufe.size(); ++i) {
+            const Aufruf& aufruf = aufrufe[i];
+            std::smatch datei;
+            if (!std::regex_search(aufruf.Zeile, datei, namenlos))
+                continue;
+            const bool gelungen = aufruf.Zeile.ends_with(" = 0");
+            if (aufruf.Name == "write")
+                letztesSchreiben[datei[1]] = static_cast<long>(i);
+            else if ((aufruf.Name == "fdatasync" || aufruf.Name == "fsync") && gelungen)
+                syncs[datei[1]].push_back(static_cast<long>(i));
+            else if (aufruf.Name == "linkat" && gelungen)
+                benannt.emplace_back(datei[1], static_cast<long>(i));
+        }
+        const std::string auszug = Protokollauszug(aufrufe);
+        ASSERT_EQ(benannt.size(), static_cast<std::size_t>(lauf.Sets) + 1) << auszug;
+        std::vector<std::string> ungesichert;
+        for (const auto& [inode, benennen] : benannt) {
+            const long geschrieben = letztesSchreiben.count(inode) ? letztesSchreiben[inode] : -1;
+            const std::vector<long>& gesichert = syncs[inode];
+            if (geschrieben < 0 || std::none_of(gesichert.begin(), gesichert.end(), [&](long sync) {
+                    return sync > geschrieben && sync < benennen;
+                }))
+                ungesichert.push_back("#" + inode);
+        }
+        EXPECT_THAT(ungesichert, IsEmpty()) << "named before its own sync\n" << auszug;
+        PruefeDateien(ordner_, lauf.Sets, lauf.Tans, lauf.Stellen);
+    }
+}
+
+// The files written so far are synced on a thread of their own beside the
+// run; where no thread beyond the draw's can start, the run syncs them all
+// before the renames itself, and the list is whole all the same.
+TEST_F(Systemaufrufe, OhneFadenFuerDieSyncsNebenherWirdDieListeGanz) {
     const std::string o = ordner_.string();
     const Programmergebnis ergebnis =
-        Verfolgt({"--sets", "5", "--tans", "40000", "--digits", "7", "--dir", o},
-                 {"-e", "trace=write,fdatasync,fsync,linkat"});
+        Verfolgt({"--sets", "9", "--tans", "99999", "--digits", "9", "--dir", o},
+                 {"-e", "trace=clone3", "-e", "inject=clone3:error=EAGAIN:when=2+"});
     ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
-    const auto aufrufe = LiesProtokoll(protokoll_);
-    // A file without a name, known by its inode number as strace -y shows it.
-    const std::regex namenlos(o + "/#([0-9]+)>\\(deleted\\)");
-    std::map<std::string, long> letztesSchreiben;
-    std::map<std::string, std::vector<long>> syncs;
-    std::vector<std::pair<std::string, long>> benannt;
-    for (std::size_t i = 0; i < aufrufe.size(); ++i) {
-        const Aufruf& aufruf = aufrufe[i];
-        std::smatch datei;
-        if (!std::regex_search(aufruf.Zeile, datei, namenlos))
-            continue;
-        const bool gelungen = aufruf.Zeile.ends_with(" = 0");
-        if (aufruf.Name == "write")
-            letztesSchreiben[datei[1]] = static_cast<long>(i);
-        else if ((aufruf.Name == "fdatasync" || aufruf.Name == "fsync") && gelungen)
-            syncs[datei[1]].push_back(static_cast<long>(i));
-        else if (aufruf.Name == "linkat" && gelungen)
-            benannt.emplace_back(datei[1], static_cast<long>(i));
-    }
-    const std::string auszug = Protokollauszug(aufrufe);
-    ASSERT_EQ(benannt.size(), 6u) << auszug;
-    std::vector<std::string> ungesichert;
-    for (const auto& [inode, benennen] : benannt) {
-        const long geschrieben = letztesSchreiben.count(inode) ? letztesSchreiben[inode] : -1;
-        const std::vector<long>& gesichert = syncs[inode];
-        if (geschrieben < 0 || std::none_of(gesichert.begin(), gesichert.end(), [&](long sync) {
-                return sync > geschrieben && sync < benennen;
-            }))
-            ungesichert.push_back("#" + inode);
-    }
-    EXPECT_THAT(ungesichert, IsEmpty()) << "named before its own sync\n" << auszug;
-    PruefeDateien(ordner_, 5, 40000, 7);
+    EXPECT_THAT(ergebnis.Meldungen, Not(HasSubstr("Fehler")));
+    PruefeDateien(ordner_, 9, 99999, 9);
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
 }
 
 // --- A call that fails on purpose: the earlier list stays whole. ---
