@@ -65,6 +65,21 @@ TEST(Fortschrittszeile, EinKuerzererTextUeberschreibtDenLaengerenGanzUndLoeschen
     EXPECT_EQ(terminal.Schreibstelle(), 0u);
 }
 
+// The first line is drawn at once, whatever time the clock shows (here its
+// very start); the next not before 200 ms have passed.
+TEST(Fortschrittszeile, DieErsteSofortDanachHoechstensAlle200ms) {
+    using Uhr = Fortschrittszeile::Uhr;
+    const Uhr::time_point start{};
+    Terminalzeile terminal;
+    Fortschrittszeile zeile(terminal, start);
+    zeile.Zeige(1, 10, start + std::chrono::milliseconds(1));
+    EXPECT_EQ(terminal.Sichtbar(), "Prüfwerte: 1 von 10 TANs (10 %)");
+    zeile.Zeige(2, 10, start + std::chrono::milliseconds(200));
+    EXPECT_EQ(terminal.Sichtbar(), "Prüfwerte: 1 von 10 TANs (10 %)");
+    zeile.Zeige(3, 10, start + std::chrono::milliseconds(201));
+    EXPECT_EQ(terminal.Sichtbar(), "Prüfwerte: 3 von 10 TANs (30 %)");
+}
+
 // A list of no TANs is all done.
 TEST(Fortschrittszeile, NullVonNullIstFertig) {
     Terminalzeile terminal;
