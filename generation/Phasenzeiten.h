@@ -12,12 +12,12 @@ namespace tanlisten {
 // wall time.
 struct Phasenzeiten {
     using Dauer = std::chrono::steady_clock::duration;
-    Dauer Ziehen{};      // drawing the TANs
-    Dauer Formatieren{}; // turning TANs into lines
-    Dauer Schreiben{};   // handing the lines to the system
-    Dauer Abgleichen{};  // waiting until every file is on the disk
-    Dauer Ersetzen{};    // lock, names, renames, folder sync
-    Dauer Warten{};      // the writer waiting for the draw
+    Dauer Ziehen{};        // drawing the TANs
+    Dauer Formatieren{};   // turning TANs into lines
+    Dauer Schreiben{};     // handing the lines to the system
+    Dauer Abgleichen{};    // waiting until every file is on the disk
+    Dauer Ersetzen{};      // lock, names, renames, folder sync
+    Dauer Warten{};        // the writer waiting for the draw
     Dauer Vorabgleichen{}; // files synced on a thread of their own meanwhile
 };
 

@@ -111,8 +111,7 @@ public:
         if (Datei) {
             Tempname = Datei->Name();
             neu.emplace_back(Tempname, Zielname);
-        }
-        else if (!Problem)
+        } else if (!Problem)
             Problem = std::string();
     }
 

@@ -148,8 +148,8 @@ TEST_F(Listenpruefung, MehrZeilenNachDem98tenSetWerdenEinmalGenannt) {
 // The last size: the largest set file there is (99999 lines of 9 digits),
 // exactly as long as the check reads a set file at most.
 TEST_F(Listenpruefung, JedeGroesseDieEinLaufMachtGiltAlsGanz) {
-    for (const auto& [sets, tans, stellen] : {std::tuple{1, 1, 2}, {1, 9, 2}, {99, 9, 4},
-                                              {7, 1234, 5}, {2, 5000, 9}, {1, 99999, 9}}) {
+    for (const auto& [sets, tans, stellen] :
+         {std::tuple{1, 1, 2}, {1, 9, 2}, {99, 9, 4}, {7, 1234, 5}, {2, 5000, 9}, {1, 99999, 9}}) {
         SCOPED_TRACE(std::to_string(sets) + " x " + std::to_string(tans) + ", " +
                      std::to_string(stellen) + " digits");
         fs::remove_all(ordner_);

@@ -7,6 +7,7 @@
 #include "generation/Pruefwerte.h"
 #include "generation/TANBlatt.h"
 #include "system/Systemableitung.h"
+#include "tests/support/Ausgabeordnerhilfe.h"
 #include "tests/support/FehlerDateisystem.h"
 #include "tests/support/TempVerzeichnis.h"
 
@@ -151,9 +152,7 @@ TEST_P(Pruefwertfehler, GemeldetUndDieFruehereDateiBleibt) {
     LegeAlteAn({std::string(PruefwerteDateiname)});
     FehlerDateisystem system({GetParam().Fehlschlag});
     Fehlergrund grund;
-    Dateisystem& dateisystem = system;
-    const std::unique_ptr<Ausgabeordner> ordner =
-        dateisystem.OeffneAusgabeordner(dateisystem.Ordner(temp.Text()), grund);
+    const std::unique_ptr<Ausgabeordner> ordner = OeffneAlsAusgabeordner(system, temp, grund);
     ASSERT_TRUE(ordner) << grund.value_or("");
     Pruefwertvorgaben vorgaben;
     vorgaben.Iterationen = PruefwertIterationenMindestens;
@@ -215,10 +214,9 @@ TEST_F(Nachlistenfehler, AbleitungsfehlerGemeldetUndDieFruehereDateiBleibt) {
                                           {"901234", true}}) {
         SCOPED_TRACE(std::string(ziffern) + (imHmac ? " in HMAC" : " in PBKDF2"));
         LegeAlteAn({std::string(PruefwerteDateiname)});
-        Dateisystem& dateisystem = Systemdateisystem();
         Fehlergrund grund;
         const std::unique_ptr<Ausgabeordner> ordner =
-            dateisystem.OeffneAusgabeordner(dateisystem.Ordner(temp.Text()), grund);
+            OeffneAlsAusgabeordner(Systemdateisystem(), temp, grund);
         ASSERT_TRUE(ordner) << grund.value_or("");
         Pruefwertvorgaben vorgaben;
         vorgaben.Iterationen = PruefwertIterationenMindestens;
@@ -243,10 +241,9 @@ void KeinSalz(void*, std::size_t) {
 
 TEST_F(Nachlistenfehler, OhneSalzGemeldetUndDieFruehereDateiBleibt) {
     LegeAlteAn({std::string(PruefwerteDateiname)});
-    Dateisystem& dateisystem = Systemdateisystem();
     Fehlergrund grund;
     const std::unique_ptr<Ausgabeordner> ordner =
-        dateisystem.OeffneAusgabeordner(dateisystem.Ordner(temp.Text()), grund);
+        OeffneAlsAusgabeordner(Systemdateisystem(), temp, grund);
     ASSERT_TRUE(ordner) << grund.value_or("");
     const TANFolge tans = ZwoelfTANs();
     std::vector<Schreibfehler> hinweise;

@@ -6,6 +6,7 @@
 #include "generation/Dateisystem.h"
 #include "generation/Pruefwerte.h"
 #include "system/Systemableitung.h"
+#include "tests/support/Ausgabeordnerhilfe.h"
 #include "tests/support/TempVerzeichnis.h"
 
 #include <gmock/gmock.h>
@@ -238,9 +239,8 @@ struct Meldung {
 TEST(SchreibePruefwerte, MeldetDenFortschrittAufDemAufrufendenThread) {
     TempVerzeichnis temp;
     Fehlergrund grund;
-    Dateisystem& dateisystem = Systemdateisystem();
     const std::unique_ptr<Ausgabeordner> ordner =
-        dateisystem.OeffneAusgabeordner(dateisystem.Ordner(temp.Text()), grund);
+        OeffneAlsAusgabeordner(Systemdateisystem(), temp, grund);
     ASSERT_TRUE(ordner) << grund.value_or("");
     // One block of derivation: each block starts its threads anew, and Windows
     // gives a new thread a new id where Linux may reuse an ended one's.
@@ -302,9 +302,8 @@ public:
 TEST(SchreibePruefwerte, EineZeileJeTANUeberDieBloeckeHinweg) {
     TempVerzeichnis temp;
     Fehlergrund grund;
-    Dateisystem& dateisystem = Systemdateisystem();
     const std::unique_ptr<Ausgabeordner> ordner =
-        dateisystem.OeffneAusgabeordner(dateisystem.Ordner(temp.Text()), grund);
+        OeffneAlsAusgabeordner(Systemdateisystem(), temp, grund);
     ASSERT_TRUE(ordner) << grund.value_or("");
     constexpr int sets = 2;
     constexpr int proSet = 2500; // 5000 TANs: two blocks

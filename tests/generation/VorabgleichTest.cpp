@@ -2,8 +2,8 @@
 // with its file, the sync under way waited for at the end and the others
 // dropped, interrupts held away from the thread; and a run whose list is
 // long enough syncs while it writes, a failure there failing the run.
-#include "generation/TANDateien.h"
 #include "generation/Vorabgleich.h"
+#include "generation/TANDateien.h"
 #include "tests/support/AufzeichnendesFenster.h"
 #include "tests/support/FehlerDateisystem.h"
 #include "tests/support/TempVerzeichnis.h"
@@ -77,21 +77,41 @@ public:
     std::string Haelt;
     bool AlleGehalten = true;
 
-    const Ordnerangabe& Angabe() const override { return Ort; }
+    const Ordnerangabe& Angabe() const override {
+        return Ort;
+    }
     std::unique_ptr<Tempdatei> NeueTempdatei(const std::string&, Fehlergrund& grund) override {
         grund = "unused";
         return nullptr;
     }
-    Fehlergrund Sperre() override { return Unbenutzt(); }
+    Fehlergrund Sperre() override {
+        return Unbenutzt();
+    }
     void Entsperre() override {}
-    Fehlergrund PruefeZiel(const std::string&) override { return Unbenutzt(); }
-    Fehlergrund Benenne(const std::string&) override { return Unbenutzt(); }
-    Fehlergrund Ersetze(const std::string&, const std::string&) override { return Unbenutzt(); }
-    Fehlergrund NimmZurueck(const std::string&, const std::string&) override { return Unbenutzt(); }
-    Fehlergrund Entferne(const std::string&) override { return Unbenutzt(); }
-    std::vector<Rest> Reste() override { return {}; }
-    Fehlergrund EntferneRest(const std::string&) override { return Unbenutzt(); }
-    Fehlergrund Synchronisiere() override { return Unbenutzt(); }
+    Fehlergrund PruefeZiel(const std::string&) override {
+        return Unbenutzt();
+    }
+    Fehlergrund Benenne(const std::string&) override {
+        return Unbenutzt();
+    }
+    Fehlergrund Ersetze(const std::string&, const std::string&) override {
+        return Unbenutzt();
+    }
+    Fehlergrund NimmZurueck(const std::string&, const std::string&) override {
+        return Unbenutzt();
+    }
+    Fehlergrund Entferne(const std::string&) override {
+        return Unbenutzt();
+    }
+    std::vector<Rest> Reste() override {
+        return {};
+    }
+    Fehlergrund EntferneRest(const std::string&) override {
+        return Unbenutzt();
+    }
+    Fehlergrund Synchronisiere() override {
+        return Unbenutzt();
+    }
 
 private:
     static Fehlergrund Unbenutzt() {
