@@ -29,9 +29,9 @@ namespace {
 constexpr std::size_t BlockBytes = 1 << 20;
 
 // Each time the run has written this many more bytes, the files written so
-// far are synced beside it (Vorabgleich): the disk then writes while the
-// list is drawn, and a short list, which the disk takes at once, costs no
-// sync more than the ones before the renames.
+// far are synced beside it (Vorabgleich): the disk then flushes what it has
+// while the list is drawn, and the syncs before the renames find little
+// left. A short list costs no sync more than the ones before the renames.
 constexpr std::uint64_t VorabgleichBytes = 8 << 20;
 
 constexpr std::array<char, 200> ZifferPaare = [] {

@@ -30,10 +30,13 @@ bool IstEigenerTempname(std::string_view name);
 // a unit: every file goes to a temporary file first, written whole, and
 // when all of them are written and synced they are renamed into place,
 // under the folder's lock, and the folder synced. Otherwise every temporary
-// file is removed and nothing is replaced. Returns every failure, each
-// path with the system's reason; empty when the list is in place. What the
-// run leaves in the folder besides the list, or finds there left over from
-// a run ended by force, goes to hinweise, each path with what became of it.
+// file is removed and nothing is replaced. While the run writes, the files
+// written so far are synced on a thread of their own (Vorabgleich); before
+// the renames the run syncs every file not synced after its last write.
+// Returns every failure, each path with the system's reason; empty when the
+// list is in place. What the run leaves in the folder besides the list, or
+// finds there left over from a run ended by force, goes to hinweise, each
+// path with what became of it.
 // The time of each phase is added to zeiten, if given.
 //
 // With a vorlauf the list is still being drawn: each set is written as soon
