@@ -70,6 +70,27 @@ TEST(Tempdateiliste, VergesseneSlotsSindWiederFreiUndNurGemerkteWerdenEntfernt) 
     ::close(ordner);
 }
 
+// A program started with stdin closed gets descriptor 0 for the first
+// folder it opens: a file remembered there is removed all the same.
+TEST(Tempdateiliste, AuchImOrdnerAufDeskriptorNull) {
+    TempVerzeichnis temp;
+    const int stdinKopie = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+    ASSERT_GE(stdinKopie, 0);
+    ASSERT_EQ(::close(0), 0);
+    const int ordner = ::open(temp.Text().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_EQ(ordner, 0);
+    SchreibeDatei(temp.Ort() / "gemerkt", "geht\n");
+    const int gemerkt = MerkeTempdatei(ordner, "gemerkt");
+
+    EntferneAlleTempdateien();
+
+    EXPECT_GE(gemerkt, 0);
+    EXPECT_FALSE(fs::exists(temp.Ort() / "gemerkt"));
+    VergissTempdatei(gemerkt);
+    ::dup2(stdinKopie, 0);
+    ::close(stdinKopie);
+}
+
 // A name that does not fit into a slot (with its closing zero) is not
 // taken, rather than cut to the name of another file; one that just fits is.
 TEST(Tempdateiliste, NurEinNameDerInDenSlotPasstWirdGemerkt) {
