@@ -89,6 +89,11 @@ TEST_F(Ordnersuche, FolgtEinemEigenenLinkAufDemWegUndAmEnde) {
     ASSERT_EQ(Finde(Temp.Ort() / "link" / "relativ"), std::nullopt);
     EXPECT_EQ(Inode(Fund.Ordner), Inode(Temp.Ort() / "ziel" / "innen"));
     EXPECT_FALSE(Fund.Angelegt);
+    // A target of one character, the shortest there is.
+    fs::create_directory(Temp.Ort() / "ziel" / "i");
+    fs::create_directory_symlink("i", Temp.Ort() / "ziel" / "kurz");
+    ASSERT_EQ(Finde(Temp.Ort() / "link" / "kurz"), std::nullopt);
+    EXPECT_EQ(Inode(Fund.Ordner), Inode(Temp.Ort() / "ziel" / "i"));
 }
 
 TEST_F(Ordnersuche, LegtDieLetzteEbeneHinterEinemEigenenLinkAn) {
