@@ -26,6 +26,11 @@ TEST_P(FeldzahlTest, LiestTextWieEinNutzerIhnMeint) {
     if (wert) {
         EXPECT_DOUBLE_EQ(*wert, *fall.Wert) << "text '" << fall.Text << "'";
     }
+    // Only the text counts, not what follows it in memory: the same text as
+    // a view into a longer buffer, a digit right after it, reads the same.
+    const std::string mitZiffer = fall.Text + "9";
+    EXPECT_EQ(LiesFeldzahl(std::string_view(mitZiffer).substr(0, fall.Text.size())), wert)
+        << "text '" << fall.Text << "' followed by a digit";
 }
 
 constexpr double Unendlich = std::numeric_limits<double>::infinity();
