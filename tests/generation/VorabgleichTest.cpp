@@ -16,6 +16,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,8 @@ public:
             Signal.wait(sperre, [this] { return Frei; });
         if (Begonnen.size() == ScheitertBei)
             return "kaputt";
+        if (Begonnen.size() == WirftBei)
+            throw std::bad_alloc();
         return std::nullopt;
     }
 
@@ -74,6 +77,7 @@ public:
     }
 
     std::size_t ScheitertBei = 0;
+    std::size_t WirftBei = 0; // the sync that runs out of memory
     std::string Haelt;
     bool AlleGehalten = true;
 
@@ -175,6 +179,20 @@ TEST(Vorabgleich, BeendenWartetAufDenLaufendenUndLaesstDieUebrigen) {
     abgleich.Gib({"d"});
     EXPECT_THAT(abgleich.Beende().Gesichert, IsEmpty());
     EXPECT_THAT(ordner.BegonneneSyncs(), ElementsAre("a"));
+}
+
+// A thread that ended early (no memory for a name or a reason) could have
+// lost a failed sync: the end says so by what ended it, instead of a
+// result that looks whole.
+TEST(Vorabgleich, WasDenFadenBeendeteKommtBeimEndeWieder) {
+    Abgleichordner ordner;
+    ordner.ScheitertBei = 1;
+    ordner.WirftBei = 2;
+    Vorabgleich abgleich(ordner);
+    abgleich.Gib({"a", "b", "c"});
+    ASSERT_TRUE(ordner.WarteAufBeginn(2));
+    EXPECT_THROW(abgleich.Beende(), std::bad_alloc);
+    EXPECT_THAT(ordner.BegonneneSyncs(), ElementsAre("a", "b"));
 }
 
 // --- Within a run ---
