@@ -328,10 +328,10 @@ public:
     std::vector<std::string> SchliesseAlle() {
         Dateien.back().Schliesse(*Ordner, Fehler);
         Vorabgleich::Bilanz bilanz = Abgleich->Beende();
-        for (const auto& [tempname, grund] : bilanz.Fehler) {
-            const auto datei = std::find_if(Neu.begin(), Neu.end(),
-                                            [&](const auto& n) { return n.first == tempname; });
-            Fehler.push_back({Ordner->Pfad() + datei->second, grund});
+        for (const auto& fehlschlag : bilanz.Fehler) {
+            const auto datei = std::find_if(
+                Neu.begin(), Neu.end(), [&](const auto& n) { return n.first == fehlschlag.first; });
+            Fehler.push_back({Ordner->Pfad() + datei->second, fehlschlag.second});
         }
         // The file with all TANs was written on after every sync beside.
         std::erase(bilanz.Gesichert, Dateien.back().Name());
