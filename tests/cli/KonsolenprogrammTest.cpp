@@ -35,6 +35,15 @@ TEST_F(Konsolenprogramm, SchreibtJedesSetUndAlleTANsInDenOrdner) {
     PruefeDateien(ordner_, 12, 40, 5);
 }
 
+// "--" ends the options; with nothing after it, it is no fault of its own.
+TEST_F(Konsolenprogramm, EinDoppelstrichAmEndeIstKeinFehler) {
+    const Programmergebnis ergebnis =
+        Starte({"--sets", "2", "--tans", "3", "--dir", ordner_.string(), "--"});
+
+    EXPECT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+    PruefeDateien(ordner_, 2, 3, 6);
+}
+
 TEST_F(Konsolenprogramm, UeberschreibtDieDateienEinesFrueherenLaufs) {
     ASSERT_EQ(Starte({"--sets", "2", "--tans", "50", "--dir", ordner_.string()}).Status, 0);
     const std::string frueher = LiesDatei(ordner_ / "TAN_Alle.TAN");
