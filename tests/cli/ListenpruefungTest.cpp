@@ -598,7 +598,9 @@ TEST_F(Listenpruefung, BlaetterSindEigenstaendigNurFuerDenBesitzerUndTragenJedeT
         const std::string html = LiesDatei(ordner_ / name);
         EXPECT_THAT(html,
                     AllOf(HasSubstr("<meta charset=\"utf-8\">"), ContainsRegex("size: *A4"),
-                          HasSubstr("TAN-Liste 0" + std::to_string(set)), HasSubstr("100 TANs")));
+                          HasSubstr("TAN-Liste 0" + std::to_string(set)),
+                          ContainsRegex("100 TANs, erstellt am [0-9]{2}\\.[0-9]{2}\\.20[0-9]{2}"),
+                          HasSubstr("Jede TAN gilt nur ein einziges Mal.")));
         for (const char* fremd : {"<script", "<link", "src=", "href=", "url(", "@import", "http"})
             EXPECT_THAT(html, Not(HasSubstr(fremd)));
         // Each TAN of the set with its number, grouped 123 456; none of another set.
