@@ -217,24 +217,35 @@ void ZieheTANs(Ziehungsstand& stand, Laufzustand& zustand, Zufallsquelle& zufall
 Ziehungsfaden::Ziehungsfaden(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall,
                              Phasenzeiten* zeiten)
     : Status(status), Gesamt(zustand.TANListe.size()), Zeiten(zeiten) {
-    Faden = std::thread([this, &zustand, &zufall] {
-        // Interrupts go to the thread that shows the status and writes.
-        AngemeldeteSystemdienste().HalteAbbruecheFern();
-        std::exception_ptr fehler;
-        try {
-            const Phasenmessung messung(Zeiten, &Phasenzeiten::Ziehen);
-            ZieheTANs(Stand, zustand, zufall);
-        } catch (...) {
-            fehler = std::current_exception();
-        }
-        const std::lock_guard sperre(Zugriff);
-        Fehler = fehler;
+    try {
+        Faden = std::thread([this, &zustand, &zufall] {
+            // Interrupts go to the thread that shows the status and writes.
+            AngemeldeteSystemdienste().HalteAbbruecheFern();
+            std::exception_ptr fehler;
+            try {
+                const Phasenmessung messung(Zeiten, &Phasenzeiten::Ziehen);
+                ZieheTANs(Stand, zustand, zufall);
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+            const std::lock_guard sperre(Zugriff);
+            Fehler = fehler;
+            Fertig = true;
+            Signal.notify_all();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the whole list is drawn here, with its
+        // status texts, before a file is written. What ends the draw ends
+        // the run from here.
+        const Phasenmessung messung(Zeiten, &Phasenzeiten::Ziehen);
+        ZieheTANs(Status, zustand, zufall);
         Fertig = true;
-        Signal.notify_all();
-    });
+    }
 }
 
 Ziehungsfaden::~Ziehungsfaden() {
+    if (!Faden.joinable())
+        return;
     Stand.Halte();
     Faden.join();
 }

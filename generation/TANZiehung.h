@@ -73,7 +73,9 @@ protected:
 // thread that made it writes the files; the status texts of the draw reach
 // the window from that thread, the same texts in the same order as from a
 // draw on it. The object ends the draw (if it still runs) and waits for the
-// thread when it goes. The draw's time goes to zeiten, if given.
+// thread when it goes. Where no thread can start, the constructor draws the
+// whole list on the calling thread, showing its status texts as it goes.
+// The draw's time goes to zeiten, if given.
 class Ziehungsfaden final : public Ziehungsvorlauf {
 public:
     Ziehungsfaden(Statustakt& status, Laufzustand& zustand, Zufallsquelle& zufall,

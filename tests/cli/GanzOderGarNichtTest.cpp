@@ -312,19 +312,27 @@ TEST_F(Systemaufrufe, JedeDateiIstGesichertBevorSieEinenNamenBekommt) {
     }
 }
 
-// The files written so far are synced on a thread of their own beside the
-// run; where no thread beyond the draw's can start, the run syncs them all
-// before the renames itself, and the list is whole all the same.
-TEST_F(Systemaufrufe, OhneFadenFuerDieSyncsNebenherWirdDieListeGanz) {
+// The list is drawn, and the files written so far are synced, on threads
+// of their own beside the run. Where none of them can start, or none but
+// the draw's, the run does that work on its own thread, and the list is
+// whole all the same.
+class OhneFaeden : public Systemaufrufe, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OhneFaeden, WirdDieListeGanz) {
     const std::string o = ordner_.string();
-    const Programmergebnis ergebnis =
-        Verfolgt({"--sets", "9", "--tans", "99999", "--digits", "9", "--dir", o},
-                 {"-e", "trace=clone3", "-e", "inject=clone3:error=EAGAIN:when=2+"});
+    const Programmergebnis ergebnis = Verfolgt(
+        {"--sets", "9", "--tans", "99999", "--digits", "9", "--dir", o},
+        {"-e", "trace=clone3", "-e", std::string("inject=clone3:error=EAGAIN:when=") + GetParam()});
     ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
     EXPECT_THAT(ergebnis.Meldungen, Not(HasSubstr("Fehler")));
     PruefeDateien(ordner_, 9, 99999, 9);
     EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Systemaufrufe, OhneFaeden, ::testing::Values("1+", "2+"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "1+" ? "KeinFaden" : "NurDerZiehung";
+                         });
 
 // --- A call that fails on purpose: the earlier list stays whole. ---
 
