@@ -154,6 +154,9 @@ template <typename Status> void Ziehe(Status& status, Laufzustand& zustand, Zufa
     using Werte = std::vector<std::uint32_t, Geheimallokator<std::uint32_t>>;
     Werte kandidaten(stapel), werteUnten(stapel), werteOben(stapel);
     std::vector<std::uint8_t> neuUnten(stapel + 1), neuOben(stapel + 1);
+    // Only for the table of values: one bit per value is small enough that
+    // a second thread gains nothing and takes a core from the writer.
+    const bool zweiterFaden = untere.AlsTabelle();
     std::optional<Haelftenfaden> helfer; // started for the first large round
     auto tan = zustand.TANListe.begin();
     std::size_t fehlend = gesamt;
@@ -177,9 +180,10 @@ template <typename Status> void Ziehe(Status& status, Laufzustand& zustand, Zufa
         }
         const std::span<const std::uint32_t> rundeUnten(werteUnten.data(), inUnterer);
         const std::span<const std::uint32_t> rundeOben(werteOben.data(), inOberer);
-        if (runde.size() >= MitHelferAb && !helfer)
+        const bool zuZweit = zweiterFaden && runde.size() >= MitHelferAb;
+        if (zuZweit && !helfer)
             helfer.emplace();
-        if (runde.size() >= MitHelferAb && helfer->Da()) {
+        if (zuZweit && helfer->Da()) {
             helfer->Gib({&obere, rundeOben, neuOben.data()});
             PruefeHaelfte(untere, rundeUnten, neuUnten.data());
             helfer->Warte();

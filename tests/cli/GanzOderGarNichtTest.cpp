@@ -3,6 +3,7 @@
 // on purpose (strace's fault injection), another user's file in a shared
 // sticky folder, symbolic links of other users, an interrupt in the middle
 // of the renames, and a crash that must leave no core file.
+#include "cli/Konsolenausgabe.h"
 #include "tests/cli/Konsolentest.h"
 
 #include <gmock/gmock.h>
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,15 +24,20 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <pwd.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -748,6 +756,44 @@ TEST_F(Systemaufrufe, EineAusgabeOhneFortschrittIstEinSchreibfehler) {
 
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli: Schreibfehler: nichts geschrieben\n");
+}
+
+// A write that takes no byte right after one that was interrupted: errno
+// still says EINTR from that one, yet the 0 is no interruption but a write
+// error. The child makes every write return 0 (a seccomp filter, which
+// holds for root too) and leaves errno at EINTR before writing.
+TEST(Standardausgabe, NullBytesNachEinerUnterbrechungSindEinFehler) {
+    const pid_t kind = ::fork();
+    ASSERT_NE(kind, -1);
+    if (kind == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | 0),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog programm{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &programm) != 0)
+            ::_exit(2);
+        errno = EINTR;
+        const Fehlergrund grund = SchreibeStandardausgabe("TAN");
+        ::_exit(grund == std::string("nichts geschrieben") ? 0 : 1);
+    }
+    int status = 0;
+    pid_t fertig = 0;
+    for (int versuch = 0; versuch < 1000 && fertig == 0; ++versuch) {
+        fertig = ::waitpid(kind, &status, WNOHANG);
+        if (fertig == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (fertig == 0) {
+        ::kill(kind, SIGKILL);
+        ::waitpid(kind, &status, 0);
+        FAIL() << "still writing after 10 s: the 0 was taken for an interruption";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no seccomp filter; 1: another reason or none";
 }
 
 // Standard error that takes no byte either, at any write: the run gives its

@@ -309,8 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
         Haelftenfall{"AllesInDerOberenHaelfte", 9, 70000, 70000, Streuweise::NurObereHaelfte, true},
         Haelftenfall{"VieleWiederholungenBeiderseits", 6, 5000, 5000, Streuweise::EngUmDieMitte,
                      true},
-        // The whole range: the last TANs take many candidates.
-        Haelftenfall{"GanzerBereichVierStellen", 4, 8999, 8999, Streuweise::Gleichverteilt, true},
+        // The whole range: the last TANs take many candidates. One bit per
+        // value: one thread.
+        Haelftenfall{"GanzerBereichVierStellen", 4, 8999, 8999, Streuweise::Gleichverteilt, false},
         // Rounds no longer than a set of 1000: one thread.
         Haelftenfall{"KurzeSetsOhneZweitenFaden", 9, 3000, 1000, Streuweise::EngUmDieMitte, false},
         Haelftenfall{"GanzerBereichZweiStellen", 2, 89, 89, Streuweise::Gleichverteilt, false}),
