@@ -760,8 +760,9 @@ TEST_F(Systemaufrufe, EineAusgabeOhneFortschrittIstEinSchreibfehler) {
 
 // A write that takes no byte right after one that was interrupted: errno
 // still says EINTR from that one, yet the 0 is no interruption but a write
-// error. The child makes every write return 0 (a seccomp filter, which
-// holds for root too) and leaves errno at EINTR before writing.
+// error, on standard output and on standard error alike. The child makes
+// every write return 0 (a seccomp filter, which holds for root too) and
+// leaves errno at EINTR before each.
 TEST(Standardausgabe, NullBytesNachEinerUnterbrechungSindEinFehler) {
     const pid_t kind = ::fork();
     ASSERT_NE(kind, -1);
@@ -778,6 +779,9 @@ TEST(Standardausgabe, NullBytesNachEinerUnterbrechungSindEinFehler) {
             ::_exit(2);
         errno = EINTR;
         const Fehlergrund grund = SchreibeStandardausgabe("TAN");
+        // Standard error gives up as well: there is nowhere left to report it.
+        errno = EINTR;
+        Fehlerausgabe().Schreibe("Fehler");
         ::_exit(grund == std::string("nichts geschrieben") ? 0 : 1);
     }
     int status = 0;
