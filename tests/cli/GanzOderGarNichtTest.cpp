@@ -779,9 +779,11 @@ TEST(Standardausgabe, NullBytesNachEinerUnterbrechungSindEinFehler) {
             ::_exit(2);
         errno = EINTR;
         const Fehlergrund grund = SchreibeStandardausgabe("TAN");
-        // Standard error gives up as well: there is nowhere left to report it.
+        // Standard error gives up as well: there is nowhere left to report
+        // it. (Made first: making it looks at the terminal and sets errno.)
+        Konsolenausgabe& fehlerausgabe = Fehlerausgabe();
         errno = EINTR;
-        Fehlerausgabe().Schreibe("Fehler");
+        fehlerausgabe.Schreibe("Fehler");
         ::_exit(grund == std::string("nichts geschrieben") ? 0 : 1);
     }
     int status = 0;
