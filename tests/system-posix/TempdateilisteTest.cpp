@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,11 +39,13 @@ TEST(Tempdateiliste, NachDemVergessenPassenWiederGleichVieleHinein) {
         }
         for (const int platz : plaetze)
             VergissTempdatei(platz);
-        return plaetze.size();
+        return plaetze;
     };
-    const std::size_t zuerst = fuelle();
-    ASSERT_GT(zuerst, 0u);
-    EXPECT_EQ(fuelle(), zuerst);
+    const std::vector<int> zuerst = fuelle();
+    ASSERT_FALSE(zuerst.empty());
+    // The first slot is handed out like the others, not lost.
+    EXPECT_EQ(*std::min_element(zuerst.begin(), zuerst.end()), 0);
+    EXPECT_EQ(fuelle().size(), zuerst.size());
     ::close(ordner);
 }
 
