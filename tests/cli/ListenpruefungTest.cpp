@@ -599,8 +599,10 @@ TEST_F(Listenpruefung, BlaetterSindEigenstaendigNurFuerDenBesitzerUndTragenJedeT
         EXPECT_THAT(html,
                     AllOf(HasSubstr("<meta charset=\"utf-8\">"), ContainsRegex("size: *A4"),
                           HasSubstr("TAN-Liste 0" + std::to_string(set)),
-                          ContainsRegex("100 TANs, erstellt am [0-9]{2}\\.[0-9]{2}\\.20[0-9]{2}"),
-                          HasSubstr("Jede TAN gilt nur ein einziges Mal.")));
+                          // The date line and the instruction, each a paragraph of its own.
+                          ContainsRegex("<p><b>100 TANs, erstellt am "
+                                        "[0-9]{2}\\.[0-9]{2}\\.20[0-9]{2}</b></p>"),
+                          ContainsRegex("<p>Jede TAN gilt nur ein einziges Mal\\.[^<]*</p>")));
         for (const char* fremd : {"<script", "<link", "src=", "href=", "url(", "@import", "http"})
             EXPECT_THAT(html, Not(HasSubstr(fremd)));
         // Each TAN of the set with its number, grouped 123 456; none of another set.
