@@ -1,31 +1,19 @@
 #include "generation/TANMenge.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace tanlisten {
 
-TANMenge::Plaetzezahl TANMenge::PlaetzeFuer(std::size_t anzahl, std::size_t erwartet) {
-    return {std::max(anzahl + 1, erwartet + erwartet / 2 + 1)};
-}
-
 TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl,
-                   const Streuung* streuung)
-    : TANMenge(unten, oben, PlaetzeFuer(anzahl, anzahl), streuung) {}
-
-TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl,
-                   std::size_t erwartet)
-    : TANMenge(unten, oben, PlaetzeFuer(anzahl, std::min(erwartet, anzahl)), nullptr) {}
-
-TANMenge::TANMenge(std::uint32_t unten, std::uint32_t oben, Plaetzezahl plaetzezahl,
                    const Streuung* streuung)
     : Unten(unten) {
-    const std::size_t plaetze = plaetzezahl.Wert;
     if (oben < unten || unten == 0)
         throw std::invalid_argument("TANMenge: empty range or 0 in it");
     const std::uint64_t spanne = std::uint64_t{oben} - unten + 1;
     const std::size_t bitBytes =
         static_cast<std::size_t>((spanne - 1) / 64 + 1) * sizeof(std::uint64_t);
+    // Never more than two thirds taken; one place always stays free.
+    const std::size_t plaetze = anzahl + anzahl / 2 + 1;
     if (plaetze * sizeof(std::uint32_t) < bitBytes) {
         const std::size_t bytes = plaetze * sizeof(std::uint32_t);
         Tabelle = {static_cast<std::uint32_t*>(HoleGeheimspeicher(bytes)),

@@ -38,11 +38,6 @@ public:
     // scattered by that key.
     TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl,
              const Streuung* streuung = nullptr);
-    // For at most anzahl values of which about erwartet come (the others
-    // only from a source that is not random): the table has places for
-    // erwartet values at two thirds taken, and never fewer than anzahl + 1,
-    // so every value finds a place whatever the source gives.
-    TANMenge(std::uint32_t unten, std::uint32_t oben, std::size_t anzahl, std::size_t erwartet);
 
     // True for the table form, false for one bit per value.
     bool AlsTabelle() const { return Tabelle != nullptr; }
@@ -74,15 +69,6 @@ public:
     }
 
 private:
-    struct Plaetzezahl {
-        std::size_t Wert;
-    };
-    // Never more than two thirds of the expected values' places taken;
-    // one place always stays free.
-    static Plaetzezahl PlaetzeFuer(std::size_t anzahl, std::size_t erwartet);
-    TANMenge(std::uint32_t unten, std::uint32_t oben, Plaetzezahl plaetze,
-             const Streuung* streuung);
-
     template <typename T> struct Freigabe {
         Freigabe() noexcept : Bytes(0) {}
         explicit Freigabe(std::size_t bytes) noexcept : Bytes(bytes) {}

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <numeric>
 #include <ostream>
@@ -211,73 +210,48 @@ TEST(TANMengeGestreut, FolgendeWerteBildenKeineLangenKetten) {
     }
 }
 
-// ---- The draw in two halves, against one by one ----------------------------
+// ---- The draw ahead, against one candidate after the other -----------------
 
-// Where a source's numbers fall: over the whole range, only into its upper
-// half (all of the list for one half's set), or into a narrow window
-// across its middle (many repeats, in both halves and within one round).
-enum class Streuweise { Gleichverteilt, NurObereHaelfte, EngUmDieMitte };
-
+// A seeded source; with Eng its numbers fall into a narrow window of the
+// range, so that nearly every TAN is drawn again several times.
 class GeseedeterZufall final : public Zufallsquelle {
 public:
-    GeseedeterZufall(std::uint64_t saat, Streuweise weise) : Zahlen(saat), Weise(weise) {}
+    GeseedeterZufall(std::uint64_t saat, bool eng) : Zahlen(saat), Eng(eng) {}
     std::uint32_t ZahlUnter(std::uint32_t grenze) override {
         ++Verbraucht;
         const auto zufall = static_cast<std::uint32_t>(Zahlen());
-        switch (Weise) {
-        case Streuweise::NurObereHaelfte:
-            return grenze / 2 + zufall % (grenze - grenze / 2);
-        case Streuweise::EngUmDieMitte:
-            return grenze / 2 - 3000 + zufall % 6000;
-        case Streuweise::Gleichverteilt:
-            break;
-        }
-        return zufall % grenze;
+        return Eng ? grenze / 2 - 3000 + zufall % 6000 : zufall % grenze;
     }
     std::size_t Verbraucht = 0;
 
 private:
     std::mt19937_64 Zahlen;
-    Streuweise Weise;
+    bool Eng;
 };
 
-// Counts the threads that hand their interrupts to another one.
-class FadenZaehlendeDienste final : public DurchreichendeDienste {
-public:
-    using DurchreichendeDienste::DurchreichendeDienste;
-    void HalteAbbruecheFern() noexcept override {
-        ++Faeden;
-        Echt.HalteAbbruecheFern();
-    }
-    std::atomic<int> Faeden{0};
-};
-
-struct Haelftenfall {
+struct Vorlauffall {
     const char* Name;
     int Stellen;
     std::int32_t Gesamt;
-    std::int32_t JeSet;
-    Streuweise Weise;
-    bool ZweiterFaden; // rounds long enough for a second thread
+    bool Eng;
 };
 
-void PrintTo(const Haelftenfall& fall, std::ostream* aus) {
+void PrintTo(const Vorlauffall& fall, std::ostream* aus) {
     *aus << fall.Name;
 }
 
-class ZiehungInHaelften : public ::testing::TestWithParam<Haelftenfall> {};
+class ZiehungMitVorlauf : public ::testing::TestWithParam<Vorlauffall> {};
 
-// Whatever the source gives, the list is the one a draw of one candidate
-// after the other makes (a repeat of an earlier TAN drawn again), from the
-// same random numbers and no more; the upper half is tested on a thread
-// of its own that leaves the interrupts to the run.
-TEST_P(ZiehungInHaelften, GleichDerZiehungEinerNachDerAnderen) {
-    const Haelftenfall& fall = GetParam();
+// The draw takes its candidates a few ahead; the list is still the one a
+// draw of one candidate after the other makes (a repeat of an earlier TAN
+// drawn again), from the same random numbers and not one more.
+TEST_P(ZiehungMitVorlauf, GleichDerZiehungEinerNachDerAnderen) {
+    const Vorlauffall& fall = GetParam();
     const auto unten = static_cast<std::uint32_t>(KleinsteTAN(fall.Stellen));
     const auto spanne = static_cast<std::uint32_t>(GroessteTAN(fall.Stellen)) - unten + 1;
     std::vector<std::int32_t> erwartet;
     std::set<std::uint32_t> gezogen;
-    GeseedeterZufall vergleich(2613, fall.Weise);
+    GeseedeterZufall vergleich(2613, fall.Eng);
     while (erwartet.size() < static_cast<std::size_t>(fall.Gesamt)) {
         const std::uint32_t tan = unten + vergleich.ZahlUnter(spanne);
         if (gezogen.insert(tan).second)
@@ -285,37 +259,22 @@ TEST_P(ZiehungInHaelften, GleichDerZiehungEinerNachDerAnderen) {
     }
 
     Laufzustand zustand = ZustandFuer(fall.Gesamt, static_cast<std::int16_t>(fall.Stellen));
-    zustand.TANAnzahl = fall.JeSet;
-    Systemdienste& echt = AngemeldeteSystemdienste();
-    FadenZaehlendeDienste dienste(echt);
-    MeldeSystemdiensteAn(dienste);
-    GeseedeterZufall zufall(2613, fall.Weise);
+    GeseedeterZufall zufall(2613, fall.Eng);
     Ziehungsstand stand;
     ZieheTANs(stand, zustand, zufall);
-    MeldeSystemdiensteAn(echt);
 
     EXPECT_TRUE(std::equal(zustand.TANListe.begin(), zustand.TANListe.end(), erwartet.begin(),
                            erwartet.end()));
     EXPECT_EQ(zufall.Verbraucht, vergleich.Verbraucht);
     EXPECT_EQ(stand.SchritteBisher(), static_cast<std::size_t>(fall.Gesamt));
-    EXPECT_EQ(dienste.Faeden, fall.ZweiterFaden ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, ZiehungInHaelften,
-    ::testing::Values(
-        // Several rounds, one crossing from a set to the next.
-        Haelftenfall{"NeunStellenInRunden", 9, 200000, 99999, Streuweise::Gleichverteilt, true},
-        Haelftenfall{"AllesInDerOberenHaelfte", 9, 70000, 70000, Streuweise::NurObereHaelfte, true},
-        Haelftenfall{"VieleWiederholungenBeiderseits", 6, 5000, 5000, Streuweise::EngUmDieMitte,
-                     true},
-        // The whole range: the last TANs take many candidates. One bit per
-        // value: one thread.
-        Haelftenfall{"GanzerBereichVierStellen", 4, 8999, 8999, Streuweise::Gleichverteilt, false},
-        // Rounds no longer than a set of 1000: one thread.
-        Haelftenfall{"KurzeSetsOhneZweitenFaden", 9, 3000, 1000, Streuweise::EngUmDieMitte, false},
-        Haelftenfall{"GanzerBereichZweiStellen", 2, 89, 89, Streuweise::Gleichverteilt, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Faelle, ZiehungMitVorlauf,
+                         ::testing::Values(Vorlauffall{"NeunStellen", 9, 200000, false},
+                                           Vorlauffall{"VieleWiederholungen", 6, 5000, true},
+                                           // The whole range: the last TANs take many candidates.
+                                           Vorlauffall{"GanzerBereichVierStellen", 4, 8999, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Repeats, with a scripted source ---------------------------------------
 
