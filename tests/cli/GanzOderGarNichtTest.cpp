@@ -799,7 +799,9 @@ TEST(Standardausgabe, NullBytesNachEinerUnterbrechungSindEinFehler) {
         FAIL() << "still writing after 10 s: the 0 was taken for an interruption";
     }
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no seccomp filter; 1: another reason or none";
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "the system takes no seccomp filter here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another reason than \"nichts geschrieben\", or none";
 }
 
 // Standard error that takes no byte either, at any write: the run gives its
