@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,6 +113,30 @@ TEST(Tempdateiliste, NurEinNameDerInDenSlotPasstWirdGemerkt) {
 
     EXPECT_FALSE(fs::exists(temp.Ort() / passt));
     EXPECT_TRUE(fs::exists(temp.Ort() / zuLang));
+    VergissTempdatei(gemerkt);
+    ::close(ordner);
+}
+
+// A file that could not be made takes no slot: the slot it reports is none,
+// so that forgetting it leaves the file of another slot listed, which the
+// handler then still removes.
+TEST(Tempdateiliste, EineNichtAngelegteDateiBelegtKeinenSlot) {
+    TempVerzeichnis temp;
+    const int ordner = ::open(temp.Text().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(ordner, 0);
+    SchreibeDatei(temp.Ort() / "gemerkt", "geht\n");
+    const int gemerkt = MerkeTempdatei(ordner, "gemerkt");
+    ASSERT_GE(gemerkt, 0);
+
+    int platz = 7;
+    EXPECT_EQ(LegeTempdateiAn(ordner, "gemerkt", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, platz),
+              -1);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_LT(platz, 0);
+    VergissTempdatei(platz);
+    EntferneAlleTempdateien();
+
+    EXPECT_FALSE(fs::exists(temp.Ort() / "gemerkt"));
     VergissTempdatei(gemerkt);
     ::close(ordner);
 }
