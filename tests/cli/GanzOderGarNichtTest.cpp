@@ -342,6 +342,24 @@ INSTANTIATE_TEST_SUITE_P(Systemaufrufe, OhneFaeden, ::testing::Values("1+", "2+"
                              return std::string(info.param) == "1+" ? "KeinFaden" : "NurDerZiehung";
                          });
 
+// Into a folder without a list: the last file cannot be put in place, so
+// the two put there before it are removed again. The run names that one
+// failure only (each removal worked) and leaves no file of the list.
+TEST_F(Systemaufrufe, OhneAlteListeGehtDasSchonHingestellteWiederWeg) {
+    const std::string o = ordner_.string();
+    // Each file: an exchange that finds no old file, then the rename.
+    const Programmergebnis ergebnis =
+        Verfolgt({"--sets", "2", "--tans", "10", "--dir", o},
+                 {"-e", "trace=renameat2", "-e", "inject=renameat2:error=EIO:when=6"});
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli:   Fehler beim Schreiben!\ntanlisten-cli: " + o +
+                                      "/TAN_Alle.TAN: Input/output error\n");
+    std::vector<std::string> namen;
+    for (const auto& eintrag : fs::directory_iterator(ordner_))
+        namen.push_back(eintrag.path().filename().string());
+    EXPECT_THAT(namen, ::testing::ElementsAre(".tanlisten-sperre"));
+}
+
 // --- A call that fails on purpose: the earlier list stays whole. ---
 
 struct Eingriffsfall {
