@@ -779,15 +779,19 @@ TEST_F(Systemaufrufe, EineAusgabeOhneFortschrittIstEinSchreibfehler) {
 // A write that takes no byte right after one that was interrupted: errno
 // still says EINTR from that one, yet the 0 is no interruption but a write
 // error, on standard output and on standard error alike. The child makes
-// every write return 0 (a seccomp filter, which holds for root too) and
-// leaves errno at EINTR before each.
+// every write to them return 0 (a seccomp filter, which holds for root
+// too) and leaves errno at EINTR before each.
 TEST(Standardausgabe, NullBytesNachEinerUnterbrechungSindEinFehler) {
     const pid_t kind = ::fork();
     ASSERT_NE(kind, -1);
     if (kind == 0) {
+        // write(1 or 2, ...) returns 0; every other call goes through.
         sock_filter filter[] = {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 0, 1),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_write, 0, 4),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, STDOUT_FILENO, 1, 0),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, STDERR_FILENO, 0, 1),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | 0),
             BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         };
