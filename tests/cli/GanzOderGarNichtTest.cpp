@@ -354,10 +354,7 @@ TEST_F(Systemaufrufe, OhneAlteListeGehtDasSchonHingestellteWiederWeg) {
     EXPECT_EQ(ergebnis.Status, 1);
     EXPECT_EQ(ergebnis.Meldungen, "tanlisten-cli:   Fehler beim Schreiben!\ntanlisten-cli: " + o +
                                       "/TAN_Alle.TAN: Input/output error\n");
-    std::vector<std::string> namen;
-    for (const auto& eintrag : fs::directory_iterator(ordner_))
-        namen.push_back(eintrag.path().filename().string());
-    EXPECT_THAT(namen, ::testing::ElementsAre(".tanlisten-sperre"));
+    EXPECT_THAT(Ordnerinhalt(ordner_), ::testing::ElementsAre(::testing::Key(".tanlisten-sperre")));
 }
 
 // --- A call that fails on purpose: the earlier list stays whole. ---
