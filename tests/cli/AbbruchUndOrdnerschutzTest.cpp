@@ -35,6 +35,34 @@ void LegeOrdnerAn(const fs::path& ordner) {
     fs::permissions(ordner, fs::perms::owner_all, fs::perm_options::replace);
 }
 
+// Holds the lock a run takes on its folder while it renames its files: a
+// flock on the folder's lock file, which only the user can open.
+class Ordnersperre {
+public:
+    explicit Ordnersperre(const fs::path& ordner)
+        : Deskriptor(::open((ordner / ".tanlisten-sperre").c_str(),
+                            O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+        if (Deskriptor >= 0 && ::flock(Deskriptor, LOCK_EX) != 0) {
+            GibFrei();
+        }
+    }
+    ~Ordnersperre() { GibFrei(); }
+    Ordnersperre(const Ordnersperre&) = delete;
+    Ordnersperre& operator=(const Ordnersperre&) = delete;
+
+    bool Gehalten() const { return Deskriptor >= 0; }
+
+    void GibFrei() {
+        if (Deskriptor >= 0) {
+            ::close(Deskriptor); // the lock goes with the last descriptor
+            Deskriptor = -1;
+        }
+    }
+
+private:
+    int Deskriptor;
+};
+
 // --- An interrupt while the files are written: the program ends by the
 // signal, its temporary files are gone and the earlier list is untouched. ---
 
@@ -54,7 +82,12 @@ TEST_P(Abbruch, EndetMitDemSignalUndLaesstDieFruehereListe) {
     const auto vorher = Ordnerinhalt(ordner_);
 
     // The largest list with 8 digits: its files take long enough to write
-    // that the signal comes while they are written.
+    // that the signal comes while they are written. The test holds the
+    // folder's lock, so that the run, however fast it is or however late
+    // this test looks, cannot begin its renames before the signal: one that
+    // came then would wait for them, and the new list would stand.
+    Ordnersperre sperre(ordner_);
+    ASSERT_TRUE(sperre.Gehalten());
     Programmlauf lauf =
         Lauf({"--sets", "99", "--tans", "99999", "--digits", "8", "--dir", ordner_.string()});
     lauf.AmTerminal = true;
@@ -165,34 +198,6 @@ TEST_F(Konsolenprogramm, EinNeuerOrdnerIstNurFuerDenBesitzer) {
 }
 
 // --- Two runs in one folder: one waits while the other renames. ---
-
-// Holds the lock a run takes on its folder while it renames its files: a
-// flock on the folder's lock file, which only the user can open.
-class Ordnersperre {
-public:
-    explicit Ordnersperre(const fs::path& ordner)
-        : Deskriptor(::open((ordner / ".tanlisten-sperre").c_str(),
-                            O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
-        if (Deskriptor >= 0 && ::flock(Deskriptor, LOCK_EX) != 0) {
-            GibFrei();
-        }
-    }
-    ~Ordnersperre() { GibFrei(); }
-    Ordnersperre(const Ordnersperre&) = delete;
-    Ordnersperre& operator=(const Ordnersperre&) = delete;
-
-    bool Gehalten() const { return Deskriptor >= 0; }
-
-    void GibFrei() {
-        if (Deskriptor >= 0) {
-            ::close(Deskriptor); // the lock goes with the last descriptor
-            Deskriptor = -1;
-        }
-    }
-
-private:
-    int Deskriptor;
-};
 
 TEST_F(Konsolenprogramm, WartetAufDieSperreEinesAnderenLaufs) {
     LegeOrdnerAn(ordner_);

@@ -60,6 +60,17 @@ struct Aufruf {
     std::string Zeile;
 };
 
+// strace pads a short line to its column of results: "fsync(3</a>)   = 0".
+// A call split in two halves (below) always ends in a short one. The
+// padding goes, so that a pattern can name ") = 0" whatever the line's length.
+std::string OhneSpaltenabstand(std::string zeile) {
+    if (const auto gleich = zeile.rfind(" = "); gleich != std::string::npos && gleich > 0) {
+        const auto letztes = zeile.find_last_not_of(' ', gleich);
+        zeile.erase(letztes + 1, gleich - letztes - 1);
+    }
+    return zeile;
+}
+
 // With several threads traced, strace splits a call that a call of another
 // thread interrupts: "PID name(args <unfinished ...>", later "PID <... name
 // resumed>rest". The halves are joined into one line, at the place of the
@@ -86,6 +97,8 @@ std::vector<Aufruf> LiesProtokoll(const fs::path& protokoll) {
             aufrufe.push_back({treffer[2], ganz});
         }
     }
+    for (Aufruf& aufruf : aufrufe)
+        aufruf.Zeile = OhneSpaltenabstand(std::move(aufruf.Zeile));
     return aufrufe;
 }
 
