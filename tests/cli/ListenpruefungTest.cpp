@@ -166,6 +166,30 @@ TEST_F(Listenpruefung, JedeGroesseDieEinLaufMachtGiltAlsGanz) {
     }
 }
 
+// A line of a set that runs over the end of the block it is read in is
+// compared with TAN_Alle.TAN by all its bytes, not only by those after the
+// block's end. In sets of 99,999 nine-digit TANs, line 95,326 begins with
+// the last byte of the first megabyte. That line of the second set lies
+// whole in a block of TAN_Alle.TAN; there it is cut to the piece of the
+// set's line after the block's end, and must be named all the same.
+TEST_F(Listenpruefung, EineZeileUeberDemBlockendeWirdGanzVerglichen) {
+    fs::remove_all(ordner_);
+    ASSERT_EQ(Mache(2, 99999, 9), 0);
+    constexpr std::size_t Geteilt = 95326;
+    static_assert((Geteilt - 1) * 11 == (1U << 20) - 1);
+    const std::size_t inAlle = 99999 + Geteilt;
+    const std::string ganz = Listenzeilen(ordner_ / "TAN_Alle.TAN").at(inAlle - 1);
+    ASSERT_EQ(ganz, Listenzeilen(ordner_ / SetDatei(2)).at(Geteilt - 1));
+    SetzeZeile(ordner_ / "TAN_Alle.TAN", inAlle, ganz.substr(1));
+
+    const Programmergebnis ergebnis = Pruefe();
+
+    EXPECT_EQ(ergebnis.Status, 1) << ergebnis.Ausgabe;
+    EXPECT_THAT(Zeilen(ergebnis.Ausgabe),
+                Contains(Zeile("TAN_Alle.TAN:" + std::to_string(inAlle) + ": 8 Stellen statt 9")))
+        << ergebnis.Ausgabe;
+}
+
 TEST_F(Listenpruefung, NenntSetsEinesFrueherenGroesserenLaufsUndGibtDennoch0) {
     fs::remove_all(ordner_);
     ASSERT_EQ(Mache(5, 40, 6), 0);
