@@ -2064,5 +2064,45 @@ TEST_F(Konsolenprogramm, EinAbsturzHinterlaesstKeinKernabbild) {
     EXPECT_TRUE(fs::is_empty(arbeit)) << "a core file was written";
 }
 
+// The commands that read a list hold its TANs too. A crash right after their
+// first read of TAN_Alle.TAN (strace sends SIGABRT there) writes no core
+// file either.
+class AbsturzNachDemLesen : public Systemaufrufe,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AbsturzNachDemLesen, HinterlaesstKeinKernabbild) {
+    if (!KernabbildWirdAlsDateiGeschrieben()) {
+        GTEST_SKIP() << "core files do not go to the working folder here (core_pattern)";
+    }
+    ASSERT_EQ(Starte({"--sets", "2", "--tans", "10", "--dir", ordner_.string()}).Status, 0);
+    const fs::path arbeit = wurzel_ / "arbeit";
+    fs::create_directory(arbeit);
+    Programmlauf lauf = Lauf({GetParam(), "--dir", ordner_.string()});
+    lauf.Vorprogramm = {"strace",
+                        "-f",
+                        "-qq",
+                        "-o",
+                        protokoll_.string(),
+                        "-P",
+                        (ordner_ / "TAN_Alle.TAN").string(),
+                        "-e",
+                        "trace=read",
+                        "-e",
+                        "inject=read:signal=SIGABRT:when=1"};
+    lauf.Umgebung = {OhneLeckpruefung};
+    lauf.Kernabbild = true;
+    lauf.Arbeitsordner = arbeit;
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_THAT(LiesDatei(protokoll_), HasSubstr("--- SIGABRT")) << "the crash never came";
+    EXPECT_EQ(ergebnis.Signal, SIGABRT) << "exit status " << ergebnis.Status;
+    EXPECT_TRUE(fs::is_empty(arbeit)) << "a core file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Systemaufrufe, AbsturzNachDemLesen,
+                         ::testing::Values("check", "sheets", "verifier"),
+                         [](const auto& info) { return std::string(info.param); });
+
 } // namespace
 } // namespace tanlisten
