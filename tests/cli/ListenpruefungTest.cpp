@@ -163,6 +163,10 @@ TEST_F(Listenpruefung, JedeGroesseDieEinLaufMachtGiltAlsGanz) {
         const Listenbefund befund = PruefeListe(ordner_.string(), true);
         EXPECT_TRUE(befund.Ganz) << ::testing::PrintToString(befund.Fehler);
         EXPECT_THAT(befund.TANs, SizeIs(static_cast<std::size_t>(sets * tans)));
+        // Room for just the list's TANs, taken at once rather than grown
+        // block by block; a check that hands back no TANs takes none.
+        EXPECT_EQ(befund.TANs.capacity(), befund.TANs.size());
+        EXPECT_EQ(PruefeListe(ordner_.string(), false).TANs.capacity(), 0U);
     }
 }
 
