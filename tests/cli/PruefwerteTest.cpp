@@ -3,6 +3,7 @@
 // pruefwerte.py), with and without a key; a broken list, an unfit key and
 // an interrupt leave no file; the file is made durable and whole like the
 // list files.
+#include "generation/Pruefwerte.h"
 #include "tests/cli/Konsolentest.h"
 
 #include <gmock/gmock.h>
@@ -95,6 +96,20 @@ TEST_F(Pruefwertbefehl, MitSchluesselIstDasPasswortDerHmacDerZiffern) {
     const Programmergebnis ohne = PruefeMitPython("1500");
     EXPECT_NE(ohne.Status, 0);
     EXPECT_THAT(ohne.Ausgabe, HasSubstr("does not verify"));
+}
+
+// A key of the largest size allowed, 64 KiB, is taken whole, to its last
+// byte: the values verify with the key file as it is.
+TEST_F(Pruefwertbefehl, EinSchluesselDerGroesstenLaengeGiltBisZumLetztenByte) {
+    std::string schluessel(PfefferHoechstBytes, '\0');
+    for (std::size_t i = 0; i < schluessel.size(); ++i)
+        schluessel[i] = static_cast<char>(i * 131 + i / 256);
+    const fs::path datei = SchreibeSchluessel(schluessel);
+    const Programmergebnis ergebnis = Verifier({"--pepper", datei.string(), "--iterations=1000"});
+    ASSERT_EQ(ergebnis.Status, 0) << ergebnis.Meldungen;
+
+    const Programmergebnis python = PruefeMitPython("1000", datei.string());
+    EXPECT_EQ(python.Status, 0) << python.Ausgabe << python.Meldungen;
 }
 
 TEST_F(Pruefwertbefehl, ZweiLaeufeZiehenNeueSalze) {
