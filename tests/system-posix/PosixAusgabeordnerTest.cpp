@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,71 +18,79 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder "liste" in a folder of the test's, opened as a run opens its
+// output folder.
+class PosixAusgabeordner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Fehlergrund grund;
+        ordner_ = Systemdateisystem().OeffneAusgabeordner(Systemdateisystem().Ordner(ort_.string()),
+                                                          grund);
+        ASSERT_NE(ordner_, nullptr) << *grund;
+    }
+
+    // A new file of the run with one line, written and closed; its
+    // temporary name.
+    std::string GeschriebeneDatei(const std::string& zielname) {
+        Fehlergrund grund;
+        std::unique_ptr<Tempdatei> datei = ordner_->NeueTempdatei(zielname, grund);
+        if (datei == nullptr) {
+            ADD_FAILURE() << *grund;
+            return {};
+        }
+        EXPECT_EQ(datei->Schreibe(std::string_view("123456\r\n")), std::nullopt);
+        EXPECT_EQ(datei->Schliesse(), std::nullopt);
+        return datei->Name();
+    }
+
+    TempVerzeichnis temp_;
+    const fs::path ort_ = temp_.Ort() / "liste";
+    std::unique_ptr<Ausgabeordner> ordner_;
+};
+
 // A new file that took a name no file had is no longer under its temporary
 // name, which anyone may take now: a file made there meanwhile (by another
 // run, say) is not the run's, and neither the interrupt handler nor the
 // run's clean-up removes it.
-TEST(PosixAusgabeordner, EinFreigewordenerTempnameGehoertNichtMehrDemLauf) {
-    TempVerzeichnis temp;
-    const fs::path ort = temp.Ort() / "liste";
-    Fehlergrund grund;
-    auto ordner =
-        Systemdateisystem().OeffneAusgabeordner(Systemdateisystem().Ordner(ort.string()), grund);
-    ASSERT_NE(ordner, nullptr) << *grund;
-    auto datei = ordner->NeueTempdatei("TANSet01.TAN", grund);
-    ASSERT_NE(datei, nullptr) << *grund;
-    const std::string tempname = datei->Name();
-    ASSERT_EQ(datei->Schreibe(std::string_view("123456\r\n")), std::nullopt);
-    ASSERT_EQ(datei->Schliesse(), std::nullopt);
-    ASSERT_EQ(ordner->SynchronisiereDatei(tempname), std::nullopt);
-    ASSERT_EQ(ordner->Sperre(), std::nullopt);
-    ASSERT_EQ(ordner->Benenne(tempname), std::nullopt);
-    ASSERT_EQ(ordner->Ersetze(tempname, "TANSet01.TAN"), std::nullopt);
-    ASSERT_FALSE(fs::exists(ort / tempname));
+TEST_F(PosixAusgabeordner, EinFreigewordenerTempnameGehoertNichtMehrDemLauf) {
+    const std::string tempname = GeschriebeneDatei("TANSet01.TAN");
+    ASSERT_EQ(ordner_->SynchronisiereDatei(tempname), std::nullopt);
+    ASSERT_EQ(ordner_->Sperre(), std::nullopt);
+    ASSERT_EQ(ordner_->Benenne(tempname), std::nullopt);
+    ASSERT_EQ(ordner_->Ersetze(tempname, "TANSet01.TAN"), std::nullopt);
+    ASSERT_FALSE(fs::exists(ort_ / tempname));
 
-    SchreibeDatei(ort / tempname, "fremd\n");
+    SchreibeDatei(ort_ / tempname, "fremd\n");
     // An interrupt now.
     EntferneAlleTempdateien();
-    EXPECT_TRUE(fs::exists(ort / tempname)) << "removed by the interrupt handler";
+    EXPECT_TRUE(fs::exists(ort_ / tempname)) << "removed by the interrupt handler";
     // Again, whatever the handler did, for the run's part on its own.
-    SchreibeDatei(ort / tempname, "fremd\n");
-    EXPECT_EQ(ordner->Entferne(tempname), std::nullopt);
-    ordner->Entsperre();
-    ordner.reset();
+    SchreibeDatei(ort_ / tempname, "fremd\n");
+    EXPECT_EQ(ordner_->Entferne(tempname), std::nullopt);
+    ordner_->Entsperre();
+    ordner_.reset();
 
-    EXPECT_EQ(LiesDatei(ort / tempname), "fremd\n") << "removed by the run";
-    EXPECT_EQ(LiesDatei(ort / "TANSet01.TAN"), "123456\r\n");
+    EXPECT_EQ(LiesDatei(ort_ / tempname), "fremd\n") << "removed by the run";
+    EXPECT_EQ(LiesDatei(ort_ / "TANSet01.TAN"), "123456\r\n");
 }
 
 // A file of the run that never had a name holds no slot of the interrupt
 // handler's list: removing it leaves listed the file that has a name, and an
 // interrupt then still removes that one. (Each test runs in a process of its
 // own, so the named file takes the first slot.)
-TEST(PosixAusgabeordner, EineDateiOhneNamenGibtBeimEntfernenKeinenFremdenSlotFrei) {
-    TempVerzeichnis temp;
-    const fs::path ort = temp.Ort() / "liste";
-    Fehlergrund grund;
-    auto ordner =
-        Systemdateisystem().OeffneAusgabeordner(Systemdateisystem().Ordner(ort.string()), grund);
-    ASSERT_NE(ordner, nullptr) << *grund;
-    auto benannt = ordner->NeueTempdatei("TANSet01.TAN", grund);
-    ASSERT_NE(benannt, nullptr) << *grund;
-    auto namenlos = ordner->NeueTempdatei("TANSet02.TAN", grund);
-    ASSERT_NE(namenlos, nullptr) << *grund;
-    for (Tempdatei* datei : {benannt.get(), namenlos.get()}) {
-        ASSERT_EQ(datei->Schreibe(std::string_view("123456\r\n")), std::nullopt);
-        ASSERT_EQ(datei->Schliesse(), std::nullopt);
-    }
-    ASSERT_EQ(ordner->Sperre(), std::nullopt);
-    ASSERT_EQ(ordner->Benenne(benannt->Name()), std::nullopt);
-    ASSERT_TRUE(fs::exists(ort / benannt->Name()));
+TEST_F(PosixAusgabeordner, EineDateiOhneNamenGibtBeimEntfernenKeinenFremdenSlotFrei) {
+    const std::string benannt = GeschriebeneDatei("TANSet01.TAN");
+    const std::string namenlos = GeschriebeneDatei("TANSet02.TAN");
+    ASSERT_EQ(ordner_->Sperre(), std::nullopt);
+    ASSERT_EQ(ordner_->Benenne(benannt), std::nullopt);
+    ASSERT_TRUE(fs::exists(ort_ / benannt));
 
-    EXPECT_EQ(ordner->Entferne(namenlos->Name()), std::nullopt);
+    EXPECT_EQ(ordner_->Entferne(namenlos), std::nullopt);
     // An interrupt now.
     EntferneAlleTempdateien();
 
-    EXPECT_FALSE(fs::exists(ort / benannt->Name())) << "left behind by the interrupt handler";
-    ordner->Entsperre();
+    EXPECT_FALSE(fs::exists(ort_ / benannt)) << "left behind by the interrupt handler";
+    ordner_->Entsperre();
 }
 
 } // namespace
