@@ -2077,19 +2077,9 @@ TEST_P(AbsturzNachDemLesen, HinterlaesstKeinKernabbild) {
     ASSERT_EQ(Starte({"--sets", "2", "--tans", "10", "--dir", ordner_.string()}).Status, 0);
     const fs::path arbeit = wurzel_ / "arbeit";
     fs::create_directory(arbeit);
-    Programmlauf lauf = Lauf({GetParam(), "--dir", ordner_.string()});
-    lauf.Vorprogramm = {"strace",
-                        "-f",
-                        "-qq",
-                        "-o",
-                        protokoll_.string(),
-                        "-P",
-                        (ordner_ / "TAN_Alle.TAN").string(),
-                        "-e",
-                        "trace=read",
-                        "-e",
-                        "inject=read:signal=SIGABRT:when=1"};
-    lauf.Umgebung = {OhneLeckpruefung};
+    Programmlauf lauf = VerfolgterLauf({GetParam(), "--dir", ordner_.string()},
+                                       {"-P", (ordner_ / "TAN_Alle.TAN").string(), "-e",
+                                        "trace=read", "-e", "inject=read:signal=SIGABRT:when=1"});
     lauf.Kernabbild = true;
     lauf.Arbeitsordner = arbeit;
 
