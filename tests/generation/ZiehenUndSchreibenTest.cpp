@@ -192,6 +192,76 @@ TEST_F(ZiehenUndSchreiben, EinSchreibfehlerWaehrendDerZiehungScheitertDenLauf) {
                                  "  Fehler beim Schreiben!"});
 }
 
+// Hands out values spread evenly over the range (as random ones are, so
+// that the set of drawn TANs takes them at its usual pace); once the first
+// set is drawn, waits until the run writes into a file, then hands out the
+// rest at once. The run's first write in turn waits until every value is
+// handed out.
+class ErstesSetAbwartenderZufall final : public Zufallsquelle {
+public:
+    ErstesSetAbwartenderZufall(std::size_t sperreBei, std::size_t gesamt)
+        : SperreBei(sperreBei), Gesamt(gesamt) {}
+
+    std::uint32_t ZahlUnter(std::uint32_t grenze) override {
+        std::unique_lock sperre(Zugriff);
+        if (Ausgegeben == SperreBei)
+            Signal.wait_for(sperre, Frist, [this] { return Geschrieben; });
+        const auto zahl = static_cast<std::uint32_t>(Ausgegeben++ * (grenze / Gesamt));
+        if (Ausgegeben == Gesamt)
+            Signal.notify_all();
+        return zahl;
+    }
+
+    // For the run's first write.
+    void LasseZiehen() {
+        std::unique_lock sperre(Zugriff);
+        Geschrieben = true;
+        Signal.notify_all();
+        Signal.wait_for(sperre, Frist, [this] { return Ausgegeben == Gesamt; });
+    }
+
+private:
+    static constexpr std::chrono::seconds Frist{60};
+    const std::size_t SperreBei;
+    const std::size_t Gesamt;
+    std::size_t Ausgegeben = 0;
+    std::mutex Zugriff;
+    std::condition_variable Signal;
+    bool Geschrieben = false;
+};
+
+// The draw's status texts go on while a set is written, between its blocks,
+// not only when the writer waits for the next set: a set of 9-digit TANs
+// over two blocks, written while the rest of the list is drawn.
+TEST(ZiehenUndSchreibenGross, ZeigtDieZiehungZwischenDenBloeckenEinesSets) {
+    constexpr std::size_t GrossesSet = 99999; // 11 bytes a line: two blocks of 1 MiB
+    TempVerzeichnis temp;
+    AufzeichnendesFenster fenster("2", std::to_string(GrossesSet), "9", temp.Text());
+    Laufzustand zustand;
+    ErstesSetAbwartenderZufall zufall(GrossesSet + 100, 2 * GrossesSet);
+    FehlerDateisystem system(std::vector<FehlerDateisystem::Fehlschlag>{});
+    int schreibvorgaenge = 0;
+    std::string vorDemZweitenBlock;
+    system.Beobachter = [&](Vorgang vorgang) {
+        if (vorgang != Vorgang::Schreibe)
+            return;
+        ++schreibvorgaenge;
+        if (schreibvorgaenge == 1)
+            zufall.LasseZiehen();
+        // Writes go to the set's file, then to the file with all TANs.
+        if (schreibvorgaenge == 3)
+            vorDemZweitenBlock = fenster.Status.empty() ? "" : fenster.Status.back();
+    };
+
+    const Laufergebnis ergebnis = Generierungslauf(fenster, zustand, JederStatus(&zufall, &system));
+
+    ASSERT_TRUE(ergebnis.Erfolgreich()) << ergebnis.Statustext();
+    ASSERT_TRUE(vorDemZweitenBlock.starts_with("Erzeuge TAN ")) << vorDemZweitenBlock;
+    // The whole list was drawn before the second block; the writer waited
+    // for the first set alone, with the draw held at GrossesSet + 100.
+    EXPECT_GT(std::stoul(vorDemZweitenBlock.substr(12)), GrossesSet + 1000) << vorDemZweitenBlock;
+}
+
 // Hands out 0, 1, 2, ... and stops at the value SperreBei until Freigeben.
 class SperrbarerZufall final : public Zufallsquelle {
 public:
@@ -264,6 +334,34 @@ TEST(Ziehungsfaden, GibtNurGespeicherteTANsFrei) {
     EXPECT_EQ(zustand.TANListe[n - 1], static_cast<std::int32_t>(Kleinste + n - 1));
     ziehung.WarteBis(100);
     EXPECT_EQ(fenster.Status.back(), "Erzeuge TAN 100");
+}
+
+// Hands out 0, 1, 2, ..., a millisecond each.
+class LangsamerZufall final : public Zufallsquelle {
+public:
+    std::uint32_t ZahlUnter(std::uint32_t) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Ausgegeben++;
+    }
+
+    std::atomic<std::uint32_t> Ausgegeben{0};
+};
+
+// A run that ends early (a file could not be made, say) does not wait for
+// the whole draw: the thread stops at its next TAN when the object goes.
+TEST(Ziehungsfaden, EndetDieZiehungWennErGeht) {
+    constexpr std::uint32_t Anzahl = 10000; // 10 s, drawn to the end
+    Laufzustand zustand;
+    zustand.TANStellen = 9;
+    zustand.TANListe.assign(Anzahl, 0);
+    AufzeichnendesFenster fenster("", "", "", "");
+    Statustakt takt(fenster, &SekundeJeAblesung);
+    LangsamerZufall zufall;
+    {
+        Ziehungsfaden ziehung(takt, zustand, zufall);
+        ziehung.WarteBis(1);
+    }
+    EXPECT_LT(zufall.Ausgegeben.load(), Anzahl / 2);
 }
 
 #if !defined(_WIN32)
