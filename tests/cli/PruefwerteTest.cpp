@@ -174,6 +174,37 @@ TEST_F(Pruefwertbefehl, FehlendeSchluesseldateiNenntDenGrundDesSystems) {
     EXPECT_FALSE(fs::exists(ordner_ / Pruefwerte));
 }
 
+// OpenSSL asked for its algorithms from a provider it does not have, but
+// for its random numbers (the salts) from its default one: the derivation
+// fails, and the message carries OpenSSL's own reason.
+TEST_F(Pruefwertbefehl, EinVersagenVonOpenSSLNenntDessenGrund) {
+    ASSERT_EQ(Verifier({}).Status, 0);
+    const std::string frueher = LiesDatei(ordner_ / Pruefwerte);
+    const fs::path einstellungen = wurzel_ / "openssl.cnf";
+    std::ofstream(einstellungen) << "openssl_conf = start\n"
+                                    "[start]\n"
+                                    "alg_section = algorithmen\n"
+                                    "random = zufall\n"
+                                    "[algorithmen]\n"
+                                    "default_properties = provider=keiner\n"
+                                    "[zufall]\n"
+                                    "random = CTR-DRBG\n"
+                                    "cipher = AES-256-CTR\n"
+                                    "properties = provider=default\n";
+    Programmlauf lauf = Lauf({"verifier", "--dir", ordner_.string()});
+    lauf.Umgebung = {"OPENSSL_CONF=" + einstellungen.string()};
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    // ERR_error_string_n's form of EVP_R_UNSUPPORTED (OpenSSL 3).
+    EXPECT_THAT(
+        ergebnis.Meldungen,
+        HasSubstr("PKCS5_PBKDF2_HMAC: error:0308010C:digital envelope routines::unsupported"));
+    EXPECT_EQ(LiesDatei(ordner_ / Pruefwerte), frueher);
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+}
+
 TEST_F(Pruefwertbefehl, EinOrdnerAlsSchluesselWirdAbgelehnt) {
     const Programmergebnis ergebnis = Verifier({"--pepper", wurzel_.string()});
     EXPECT_EQ(ergebnis.Status, 1);
