@@ -257,6 +257,36 @@ TEST_F(Konsolenprogramm, GibtEineZuLangeSperreAufUndErsetztNichts) {
     EXPECT_EQ(Ordnerinhalt(ordner_), vorher);
 }
 
+// In a container the lock may be held by process 1 of its PID namespace:
+// it is named as any other. There python3 is process 1; it takes the lock
+// and starts the run, which gives up after its 10 s.
+TEST_F(Konsolenprogramm, NenntAuchProzessEinsAlsHalterDerSperre) {
+    if (std::system("unshare --pid --fork --mount-proc true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no PID namespace of its own to be had (unshare, as root)";
+    LegeOrdnerAn(ordner_);
+    Programmlauf lauf = Lauf({"--sets", "2", "--tans", "10", "--dir", ordner_.string()});
+    lauf.Vorprogramm = {"unshare",
+                        "--pid",
+                        "--fork",
+                        "--mount-proc",
+                        "/usr/bin/python3",
+                        "-c",
+                        "import fcntl, os, subprocess, sys\n"
+                        "sperre = os.open(sys.argv[1], os.O_RDONLY | os.O_CREAT, 0o600)\n"
+                        "fcntl.flock(sperre, fcntl.LOCK_EX)\n"
+                        "sys.exit(subprocess.run(sys.argv[2:]).returncode)\n",
+                        (ordner_ / ".tanlisten-sperre").string()};
+
+    const Programmergebnis ergebnis = lauf.Fuehreaus();
+
+    EXPECT_EQ(ergebnis.Status, 1);
+    EXPECT_EQ(ergebnis.Meldungen, Fehler + "tanlisten-cli: " + ordner_.string() +
+                                      ": die Sperre dieses Ordners hält Prozess 1 (python3); "
+                                      "nach 10 s aufgegeben\n");
+    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+    EXPECT_FALSE(fs::exists(ordner_ / "TAN_Alle.TAN"));
+}
+
 TEST_F(Konsolenprogramm, ZweiLaeufeZugleichHinterlassenEineGanzeListe) {
     LegeOrdnerAn(ordner_);
     // Each run puts 100 files in place; a few rounds, as the timing of the runs varies.
