@@ -174,36 +174,73 @@ TEST_F(Pruefwertbefehl, FehlendeSchluesseldateiNenntDenGrundDesSystems) {
     EXPECT_FALSE(fs::exists(ordner_ / Pruefwerte));
 }
 
-// OpenSSL asked for its algorithms from a provider it does not have, but
-// for its random numbers (the salts) from its default one: the derivation
-// fails, and the message carries OpenSSL's own reason.
-TEST_F(Pruefwertbefehl, EinVersagenVonOpenSSLNenntDessenGrund) {
+// --- OpenSSL failing: the message carries OpenSSL's own reason, and
+// nothing in the folder changes. ---
+
+// OpenSSL without its default provider: neither random numbers nor digests.
+const std::string OhneAnbieter = "openssl_conf = start\n"
+                                 "[start]\n"
+                                 "providers = anbieter\n"
+                                 "[anbieter]\n"
+                                 "null = null_anbieter\n"
+                                 "[null_anbieter]\n"
+                                 "activate = 1\n";
+// Random numbers from the default provider, every other algorithm from a
+// provider OpenSSL does not have.
+const std::string NurZufall = "openssl_conf = start\n"
+                              "[start]\n"
+                              "alg_section = algorithmen\n"
+                              "random = zufall\n"
+                              "[algorithmen]\n"
+                              "default_properties = provider=keiner\n"
+                              "[zufall]\n"
+                              "random = CTR-DRBG\n"
+                              "cipher = AES-256-CTR\n"
+                              "properties = provider=default\n";
+
+struct OpenSSLFall {
+    std::string Name;
+    bool Pruefwerte; // tanlisten-cli verifier, or a new list
+    const std::string* Einstellungen;
+    std::string Meldung; // OpenSSL's reason as ERR_error_string_n gives it (OpenSSL 3)
+};
+
+void PrintTo(const OpenSSLFall& fall, std::ostream* aus) {
+    *aus << fall.Name;
+}
+
+class OpenSSLVersagt : public Pruefwertbefehl, public ::testing::WithParamInterface<OpenSSLFall> {};
+
+TEST_P(OpenSSLVersagt, MitDessenGrundUndOhneAenderung) {
     ASSERT_EQ(Verifier({}).Status, 0);
-    const std::string frueher = LiesDatei(ordner_ / Pruefwerte);
+    const auto vorher = Ordnerinhalt(ordner_);
     const fs::path einstellungen = wurzel_ / "openssl.cnf";
-    std::ofstream(einstellungen) << "openssl_conf = start\n"
-                                    "[start]\n"
-                                    "alg_section = algorithmen\n"
-                                    "random = zufall\n"
-                                    "[algorithmen]\n"
-                                    "default_properties = provider=keiner\n"
-                                    "[zufall]\n"
-                                    "random = CTR-DRBG\n"
-                                    "cipher = AES-256-CTR\n"
-                                    "properties = provider=default\n";
-    Programmlauf lauf = Lauf({"verifier", "--dir", ordner_.string()});
+    std::ofstream(einstellungen) << *GetParam().Einstellungen;
+    Programmlauf lauf =
+        GetParam().Pruefwerte
+            ? Lauf({"verifier", "--dir", ordner_.string()})
+            : Lauf({"--sets", "2", "--tans", "30", "--digits", "7", "--dir", ordner_.string()});
     lauf.Umgebung = {"OPENSSL_CONF=" + einstellungen.string()};
 
     const Programmergebnis ergebnis = lauf.Fuehreaus();
 
     EXPECT_EQ(ergebnis.Status, 1);
-    // ERR_error_string_n's form of EVP_R_UNSUPPORTED (OpenSSL 3).
-    EXPECT_THAT(
-        ergebnis.Meldungen,
-        HasSubstr("PKCS5_PBKDF2_HMAC: error:0308010C:digital envelope routines::unsupported"));
-    EXPECT_EQ(LiesDatei(ordner_ / Pruefwerte), frueher);
-    EXPECT_THAT(Tempdateien(ordner_), IsEmpty());
+    EXPECT_THAT(ergebnis.Meldungen, HasSubstr(GetParam().Meldung + "\n"));
+    EXPECT_EQ(Ordnerinhalt(ordner_), vorher);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pruefwerte, OpenSSLVersagt,
+    ::testing::Values(
+        OpenSSLFall{"ZufallDerListe", false, &OhneAnbieter,
+                    "tanlisten-cli: keine Zufallszahlen vom System: "
+                    "error:0308010C:digital envelope routines::unsupported"},
+        OpenSSLFall{"ZufallDerSalze", true, &OhneAnbieter,
+                    "keine Zufallszahlen vom System: "
+                    "error:12000090:random number generator::unable to fetch drbg"},
+        OpenSSLFall{"Schluesselableitung", true, &NurZufall,
+                    "PKCS5_PBKDF2_HMAC: error:0308010C:digital envelope routines::unsupported"}),
+    [](const auto& info) { return info.param.Name; });
 
 TEST_F(Pruefwertbefehl, EinOrdnerAlsSchluesselWirdAbgelehnt) {
     const Programmergebnis ergebnis = Verifier({"--pepper", wurzel_.string()});
