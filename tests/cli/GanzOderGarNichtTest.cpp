@@ -5,6 +5,7 @@
 // of the renames, and a crash that must leave no core file.
 #include "cli/Konsolenausgabe.h"
 #include "tests/cli/Konsolentest.h"
+#include "tests/cli/Systemprotokoll.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -52,83 +53,6 @@ using ::testing::UnorderedElementsAre;
 
 bool HatStrace() {
     return std::system("strace -V >/dev/null 2>&1") == 0;
-}
-
-// One traced system call: its name and the whole line strace wrote.
-struct Aufruf {
-    std::string Name;
-    std::string Zeile;
-};
-
-// strace pads a short line to its column of results: "fsync(3</a>)   = 0".
-// A call split in two halves (below) always ends in a short one. The
-// padding goes, so that a pattern can name ") = 0" whatever the line's length.
-std::string OhneSpaltenabstand(std::string zeile) {
-    if (const auto gleich = zeile.rfind(" = "); gleich != std::string::npos && gleich > 0) {
-        const auto letztes = zeile.find_last_not_of(' ', gleich);
-        zeile.erase(letztes + 1, gleich - letztes - 1);
-    }
-    return zeile;
-}
-
-// With several threads traced, strace splits a call that a call of another
-// thread interrupts: "PID name(args <unfinished ...>", later "PID <... name
-// resumed>rest". The halves are joined into one line, at the place of the
-// first.
-std::vector<Aufruf> LiesProtokoll(const fs::path& protokoll) {
-    std::vector<Aufruf> aufrufe;
-    std::map<std::string, std::size_t> unfertig; // thread: its call begun
-    const std::regex aufruf(R"(^(?:(\d+) +)?([a-z0-9_]+)\()");
-    const std::regex fortsetzung(R"(^(?:(\d+) +)?<\.\.\. [a-z0-9_]+ resumed>(.*)$)");
-    constexpr std::string_view Unfertig = " <unfinished ...>";
-    for (const std::string& zeile : Zeilen(LiesDatei(protokoll))) {
-        std::smatch treffer;
-        if (std::regex_search(zeile, treffer, fortsetzung)) {
-            if (const auto begonnen = unfertig.find(treffer[1]); begonnen != unfertig.end()) {
-                aufrufe[begonnen->second].Zeile += treffer[2].str();
-                unfertig.erase(begonnen);
-            }
-        } else if (std::regex_search(zeile, treffer, aufruf)) {
-            std::string ganz = zeile;
-            if (ganz.ends_with(Unfertig)) {
-                ganz.resize(ganz.size() - Unfertig.size());
-                unfertig[treffer[1]] = aufrufe.size();
-            }
-            aufrufe.push_back({treffer[2], ganz});
-        }
-    }
-    for (Aufruf& aufruf : aufrufe)
-        aufruf.Zeile = OhneSpaltenabstand(std::move(aufruf.Zeile));
-    return aufrufe;
-}
-
-// The index of the first call from `ab` on whose line matches; -1 if none.
-long Finde(const std::vector<Aufruf>& aufrufe, const std::string& muster, long ab = 0) {
-    const std::regex re(muster);
-    for (auto i = static_cast<std::size_t>(ab); i < aufrufe.size(); ++i) {
-        if (std::regex_search(aufrufe[i].Zeile, re)) {
-            return static_cast<long>(i);
-        }
-    }
-    return -1;
-}
-
-long FindeLetzten(const std::vector<Aufruf>& aufrufe, const std::string& muster) {
-    const std::regex re(muster);
-    for (auto i = static_cast<long>(aufrufe.size()) - 1; i >= 0; --i) {
-        if (std::regex_search(aufrufe[static_cast<std::size_t>(i)].Zeile, re)) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-std::string Protokollauszug(const std::vector<Aufruf>& aufrufe) {
-    std::string text;
-    for (const Aufruf& aufruf : aufrufe) {
-        text += aufruf.Zeile + "\n";
-    }
-    return text;
 }
 
 // LeakSanitizer cannot work under ptrace and would fail a traced run built

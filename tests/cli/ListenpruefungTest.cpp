@@ -2,6 +2,7 @@
 // list, and the same list with one fault planted by hand.
 #include "generation/Listenpruefung.h"
 #include "tests/cli/Konsolentest.h"
+#include "tests/cli/Systemprotokoll.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -666,39 +667,26 @@ TEST_F(Listenpruefung, BlaetterGehenErstNachIhremAbgleichUnterDerSperreAnIhrenPl
     lauf.Umgebung = {"ASAN_OPTIONS=detect_leaks=0"};
     ASSERT_EQ(lauf.Fuehreaus().Status, 0);
 
-    const std::vector<std::string> aufrufe = Zeilen(LiesDatei(protokoll));
-    const auto finde = [&aufrufe](const std::string& muster, bool letzter) {
-        const std::regex re(muster);
-        long gefunden = -1;
-        for (std::size_t i = 0; i < aufrufe.size(); ++i) {
-            if (std::regex_search(aufrufe[i], re)) {
-                gefunden = static_cast<long>(i);
-                if (!letzter)
-                    break;
-            }
-        }
-        return gefunden;
-    };
+    const std::vector<Aufruf> aufrufe = LiesProtokoll(protokoll);
     const std::string o = ordner_.string();
     const std::string blatt = "TANSet0[123]\\.html";
     // A sheet's file is synced before it has a name (O_TMPFILE, shown as
     // "#inode (deleted)"), or by its temporary name where the folder's file
     // system makes no nameless files.
     const std::string abgleichbar = "(" + blatt + "|/#[0-9]+>\\(deleted\\))";
-    const std::string auszug = LiesDatei(protokoll);
-    EXPECT_EQ(std::count_if(aufrufe.begin(), aufrufe.end(),
-                            [&](const std::string& z) {
-                                return std::regex_search(
-                                    z, std::regex("fdatasync\\(.*" + abgleichbar + ".* = 0"));
-                            }),
+    const std::string auszug = Protokollauszug(aufrufe);
+    const std::regex abgleich("fdatasync\\(.*" + abgleichbar + ".*\\) = 0");
+    EXPECT_EQ(std::count_if(
+                  aufrufe.begin(), aufrufe.end(),
+                  [&](const Aufruf& aufruf) { return std::regex_search(aufruf.Zeile, abgleich); }),
               3)
         << auszug;
-    const long letzterAbgleich = finde("fdatasync\\(.*" + abgleichbar, true);
+    const long letzterAbgleich = FindeLetzten(aufrufe, "fdatasync\\(.*" + abgleichbar);
     // The lock: the folder itself, or a lock file in it.
-    const long sperre = finde("flock\\([0-9]+<" + o + "(/[^>]*)?>, LOCK_EX", false);
-    const long ersteUmbenennung = finde("rename.*" + blatt, false);
-    const long letzteUmbenennung = finde("rename.*" + blatt, true);
-    const long ordnerAbgleich = finde("fsync\\([0-9]+<" + o + ">\\) = 0", true);
+    const long sperre = Finde(aufrufe, "flock\\([0-9]+<" + o + "(/[^>]*)?>, LOCK_EX");
+    const long ersteUmbenennung = Finde(aufrufe, "rename.*" + blatt);
+    const long letzteUmbenennung = FindeLetzten(aufrufe, "rename.*" + blatt);
+    const long ordnerAbgleich = FindeLetzten(aufrufe, "fsync\\([0-9]+<" + o + ">\\) = 0");
     ASSERT_GE(letzterAbgleich, 0) << auszug;
     EXPECT_GT(sperre, letzterAbgleich) << auszug;
     EXPECT_GT(ersteUmbenennung, sperre) << auszug;
