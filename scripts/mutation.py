@@ -263,6 +263,14 @@ def fuehre(befehl, zeitlimit, log, umgebung=None):
             return None
         finally:
             laufend.remove(proz)
+            # What the command left running goes too: ctest stops at the
+            # first failure without ending the tests still running, and a
+            # mutant's program that loops would burn a core for the rest
+            # of the sample.
+            try:
+                os.killpg(proz.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
 
 def kopiere_quellen(quelle: Path):
