@@ -83,6 +83,12 @@ const Quotefall Gequotet[] = {
      "31m",
      "'a'$'\\233''31m'"},
     {"AbgebrochenesUtf8", "\xe2\x82", "$'\\342\\202'"},
+    // A Latin-1 name on a UTF-8 terminal: "\xdf" starts a character of two
+    // bytes, but "e" does not go on with it.
+    {"Latin1AufUtf8",
+     "Gr\xfc\xdf"
+     "e",
+     "'Gr'$'\\374\\337''e'"},
     // Forms that look like UTF-8 but are none: a character in more bytes
     // than it needs (here NUL and "/", which a terminal must not get as
     // such), the surrogates, a code point beyond U+10FFFF. Every byte escaped.
