@@ -263,10 +263,8 @@ def fuehre(befehl, zeitlimit, log, umgebung=None):
             return None
         finally:
             laufend.remove(proz)
-            # What the command left running goes too: ctest stops at the
-            # first failure without ending the tests still running, and a
-            # mutant's program that loops would burn a core for the rest
-            # of the sample.
+            # Whatever the command left running in its group goes too, so
+            # that no program a mutant made loop runs on into the next one.
             try:
                 os.killpg(proz.pid, signal.SIGKILL)
             except ProcessLookupError:

@@ -10,9 +10,7 @@ namespace tanlisten {
 
 namespace {
 
-// strace pads a short line to its column of results: "fsync(3</a>)   = 0".
-// A call split in two halves (below) always ends in a short one. The
-// padding goes, so that a pattern can name ") = 0" whatever the line's length.
+// The line without the blanks strace pads it with before " = result".
 std::string OhneSpaltenabstand(std::string zeile) {
     if (const auto gleich = zeile.rfind(" = "); gleich != std::string::npos && gleich > 0) {
         const auto letztes = zeile.find_last_not_of(' ', gleich);
@@ -23,10 +21,6 @@ std::string OhneSpaltenabstand(std::string zeile) {
 
 } // namespace
 
-// With several threads traced, strace splits a call that a call of another
-// thread interrupts: "PID name(args <unfinished ...>", later "PID <... name
-// resumed>rest". The halves are joined into one line, at the place of the
-// first.
 std::vector<Aufruf> LiesProtokoll(const std::filesystem::path& protokoll) {
     std::vector<Aufruf> aufrufe;
     std::map<std::string, std::size_t> unfertig; // thread: its call begun
