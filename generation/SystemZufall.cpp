@@ -31,10 +31,29 @@ std::uint32_t SystemZufall::ZahlUnter(std::uint32_t grenze) {
 }
 
 void SystemZufall::ZahlenUnter(std::uint32_t grenze, std::span<std::uint32_t> ziel) {
-    // Called directly, not through the table of virtual functions, so that
-    // the compiler can inline it.
-    for (std::uint32_t& zahl : ziel)
-        zahl = SystemZufall::ZahlUnter(grenze);
+    // The same words and numbers as ZahlUnter one after the other, in a loop
+    // that keeps its place in the buffer in a register and computes the
+    // threshold once per bound, not once per number: called millions of
+    // times, ZahlUnter spent more time on its own calls than on the numbers.
+    if (grenze != LetzteGrenze) {
+        LetzteSchwelle = static_cast<std::uint32_t>(-grenze) % grenze;
+        LetzteGrenze = grenze;
+    }
+    const std::uint32_t schwelle = LetzteSchwelle;
+    std::size_t position = Position;
+    for (std::uint32_t& zahl : ziel) {
+        std::uint64_t produkt;
+        do {
+            if (position == Puffer.size()) {
+                Position = position;
+                FuellePuffer();
+                position = 0;
+            }
+            produkt = std::uint64_t{Puffer[position++]} * grenze;
+        } while (static_cast<std::uint32_t>(produkt) < schwelle);
+        zahl = static_cast<std::uint32_t>(produkt >> 32);
+    }
+    Position = position;
 }
 
 } // namespace tanlisten

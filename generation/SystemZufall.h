@@ -50,6 +50,9 @@ private:
     // Words not yet used give the next TANs away: secret memory.
     std::vector<std::uint32_t, Geheimallokator<std::uint32_t>> Puffer;
     std::size_t Position;
+    // The rejection threshold of the last bound ZahlenUnter was asked for.
+    std::uint32_t LetzteGrenze = 0;
+    std::uint32_t LetzteSchwelle = 0;
 };
 
 } // namespace tanlisten

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
+#include <span>
 #include <vector>
 
 namespace tanlisten::test {
@@ -91,6 +93,46 @@ TEST_P(Verwerfen, MehrereVerworfeneWorteInFolge) {
 
     EXPECT_EQ(zufall.ZahlUnter(grenze), (std::uint64_t{genommen} * grenze) >> 32);
     EXPECT_EQ(zufall.ZahlUnter(grenze), (std::uint64_t{Fuellwort} * grenze) >> 32);
+}
+
+// Words from a seeded generator, continued from one block to the next.
+std::mt19937 Wortfolge;
+
+void FolgeBytes(void* ziel, std::size_t laenge) {
+    auto* worte = static_cast<std::uint32_t*>(ziel);
+    for (std::size_t i = 0; i < laenge / sizeof(std::uint32_t); ++i)
+        worte[i] = static_cast<std::uint32_t>(Wortfolge());
+}
+
+// Many numbers at once are the numbers one after the other: the same words
+// thrown away and taken, across the ends of the buffer, and with the bound
+// changing between calls. The expected numbers come from the rule itself,
+// applied here to the same words.
+TEST(SystemZufallInFolge, GleichDenZahlenEinzeln) {
+    Wortfolge.seed(2613);
+    std::mt19937 vergleich(2613);
+    const auto erwartet = [&vergleich](std::uint32_t grenze) {
+        const auto rest = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % grenze);
+        for (;;) {
+            const std::uint64_t produkt =
+                std::uint64_t{static_cast<std::uint32_t>(vergleich())} * grenze;
+            if (static_cast<std::uint32_t>(produkt) >= rest)
+                return static_cast<std::uint32_t>(produkt >> 32);
+        }
+    };
+    SystemZufall zufall(&FolgeBytes);
+    // 0x80000001 throws away nearly every second word; 20000 numbers go
+    // past the end of the buffer (16384 words) in one call.
+    const std::uint32_t grenzen[] = {899999999u, 0x80000001u, 3u, 899999999u, 0x80000001u};
+    const std::size_t anzahlen[] = {1, 7, 20000, 16, 40000};
+    for (std::size_t runde = 0; runde < std::size(grenzen); ++runde) {
+        std::vector<std::uint32_t> zahlen(anzahlen[runde]);
+        zufall.ZahlenUnter(grenzen[runde], zahlen);
+        for (std::size_t i = 0; i < zahlen.size(); ++i)
+            ASSERT_EQ(zahlen[i], erwartet(grenzen[runde])) << "round " << runde << ", number " << i;
+        // One at a time goes on where the row ended.
+        ASSERT_EQ(zufall.ZahlUnter(grenzen[runde]), erwartet(grenzen[runde])) << "round " << runde;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(UngeradeGrenzen, Verwerfen,
