@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <system_error>
@@ -47,7 +48,12 @@ template <typename Status> void Ziehe(Status& status, Laufzustand& zustand, Zufa
     // queue of loads and stall it (16 to 64 measured; the draw of the
     // largest 8-digit run 0.155 s with 16, 0.189 s with 64).
     constexpr std::size_t Vorlauf = 16;
-    std::array<std::uint32_t, Vorlauf> vorgezogen{};
+    // Twice the window, so that the candidates still waiting move to the
+    // front as two copies of fixed length without overlap, which the
+    // compiler does in a few instructions; a call of memmove for each move
+    // took a sixth of the draw.
+    std::array<std::uint32_t, 2 * Vorlauf> vorgezogen{};
+    std::array<std::uint32_t, Vorlauf> umzug{};
     std::size_t vorn = 0;
     std::size_t wartend = 0;
     std::size_t fehlend = zustand.TANListe.size();
@@ -58,8 +64,8 @@ template <typename Status> void Ziehe(Status& status, Laufzustand& zustand, Zufa
         do {
             if (wartend <= Vorlauf / 2 && wartend < fehlend) {
                 // The candidates still waiting go to the front, new ones behind.
-                std::copy_n(vorgezogen.begin() + static_cast<std::ptrdiff_t>(vorn), wartend,
-                            vorgezogen.begin());
+                std::memcpy(umzug.data(), vorgezogen.data() + vorn, sizeof umzug);
+                std::memcpy(vorgezogen.data(), umzug.data(), sizeof umzug);
                 vorn = 0;
                 const std::span<std::uint32_t> neu(vorgezogen.data() + wartend,
                                                    std::min(Vorlauf, fehlend) - wartend);
@@ -77,6 +83,7 @@ template <typename Status> void Ziehe(Status& status, Laufzustand& zustand, Zufa
         --fehlend;
     }
     LoescheSicher(vorgezogen.data(), sizeof vorgezogen);
+    LoescheSicher(umzug.data(), sizeof umzug);
 }
 
 } // namespace
