@@ -5,12 +5,11 @@
 #include "generation/TANMenge.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace tanlisten {
 
@@ -39,51 +38,40 @@ template <typename Status> void Ziehe(Status& status, Laufzustand& zustand, Zufa
     TANMenge gezogen(unten, oben, zustand.TANListe.size());
     status.BeginnePhase(StatusZiehung);
 
-    // Candidates are drawn a few ahead, so that the set can fetch their place
-    // in memory while earlier ones are tested, and half a window at a time,
-    // so that the random source is asked once for many. Never more are drawn
-    // ahead than TANs are still missing: the draw takes exactly the random
-    // values it would take one by one, and the list is the same. Eight
-    // places are fetched at a time: more at once fill the processor's
-    // queue of loads and stall it (16 to 64 measured; the draw of the
-    // largest 8-digit run 0.155 s with 16, 0.189 s with 64).
+    // Candidates are drawn in blocks: the random source is asked once for
+    // many, and while one candidate is tested the set fetches the places of
+    // the next few from memory (more at once only stall the processor's
+    // queue of loads). A block holds no more candidates than TANs are still
+    // missing, so the draw takes exactly the random values it would take one
+    // by one, and the list is the same. Blocks are small, so that a TAN is
+    // handed on, and an end asked for seen, soon after it is drawn even from
+    // a slow source. The candidates are secret memory, wiped however the
+    // draw ends.
+    constexpr std::size_t Block = 256;
     constexpr std::size_t Vorlauf = 16;
-    // Twice the window, so that the candidates still waiting move to the
-    // front as two copies of fixed length without overlap, which the
-    // compiler does in a few instructions; a call of memmove for each move
-    // took a sixth of the draw.
-    std::array<std::uint32_t, 2 * Vorlauf> vorgezogen{};
-    std::array<std::uint32_t, Vorlauf> umzug{};
-    std::size_t vorn = 0;
-    std::size_t wartend = 0;
-    std::size_t fehlend = zustand.TANListe.size();
-
-    for (auto& tan : zustand.TANListe) {
+    std::vector<std::uint32_t, Geheimallokator<std::uint32_t>> kandidaten(Block);
+    auto ziel = zustand.TANListe.begin();
+    const auto ende = zustand.TANListe.end();
+    if (ziel != ende)
         status.Weiter();
-        std::uint32_t kandidat;
-        do {
-            if (wartend <= Vorlauf / 2 && wartend < fehlend) {
-                // The candidates still waiting go to the front, new ones behind.
-                std::memcpy(umzug.data(), vorgezogen.data() + vorn, sizeof umzug);
-                std::memcpy(vorgezogen.data(), umzug.data(), sizeof umzug);
-                vorn = 0;
-                const std::span<std::uint32_t> neu(vorgezogen.data() + wartend,
-                                                   std::min(Vorlauf, fehlend) - wartend);
-                zufall.ZahlenUnter(spanne, neu);
-                for (std::uint32_t& zahl : neu) {
-                    zahl += unten;
-                    gezogen.Vorab(zahl);
-                }
-                wartend += neu.size();
-            }
-            kandidat = vorgezogen[vorn++];
-            --wartend;
-        } while (!gezogen.Einfuegen(kandidat));
-        tan = static_cast<std::int32_t>(kandidat);
-        --fehlend;
+    while (ziel != ende) {
+        const std::span<std::uint32_t> block(
+            kandidaten.data(), std::min<std::size_t>(Block, static_cast<std::size_t>(ende - ziel)));
+        zufall.ZahlenUnter(spanne, block);
+        for (std::size_t i = 0; i < std::min(Vorlauf, block.size()); ++i)
+            gezogen.Vorab(unten + block[i]);
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            if (i + Vorlauf < block.size())
+                gezogen.Vorab(unten + block[i + Vorlauf]);
+            const std::uint32_t kandidat = unten + block[i];
+            if (!gezogen.Einfuegen(kandidat))
+                continue;
+            *ziel++ = static_cast<std::int32_t>(kandidat);
+            // The step of the next TAN says that this one is stored.
+            if (ziel != ende)
+                status.Weiter();
+        }
     }
-    LoescheSicher(vorgezogen.data(), sizeof vorgezogen);
-    LoescheSicher(umzug.data(), sizeof umzug);
 }
 
 } // namespace
