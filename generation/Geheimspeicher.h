@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace tanlisten {
 
@@ -45,6 +46,27 @@ template <typename T> struct Geheimallokator {
     }
 
     template <typename U> bool operator==(const Geheimallokator<U>&) const noexcept { return true; }
+};
+
+// For a list that is filled position by position before anything reads it:
+// sizing it writes nothing (default-initialises instead of zeroing). The
+// memory comes zeroed from the system all the same; what is saved is a
+// pass over the whole list before the draw begins, in which every page of
+// it is first touched and backed.
+template <typename T> struct UngefuellterGeheimallokator : Geheimallokator<T> {
+    using value_type = T;
+    template <typename U> struct rebind { using other = UngefuellterGeheimallokator<U>; };
+
+    UngefuellterGeheimallokator() = default;
+    template <typename U>
+    UngefuellterGeheimallokator(const UngefuellterGeheimallokator<U>&) noexcept {}
+
+    template <typename U> void construct(U* ort) noexcept(noexcept(::new (ort) U)) {
+        ::new (static_cast<void*>(ort)) U;
+    }
+    template <typename U, typename... Werte> void construct(U* ort, Werte&&... werte) {
+        ::new (static_cast<void*>(ort)) U(std::forward<Werte>(werte)...);
+    }
 };
 
 } // namespace tanlisten

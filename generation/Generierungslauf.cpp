@@ -93,7 +93,12 @@ private:
 void KorrigiereEingaben(Fensterschnittstelle& fenster, Laufzustand& zustand,
                         std::vector<Korrektur>& korrekturen) {
     KorrigiereAnzahlen(fenster, zustand, korrekturen);
-    zustand.TANListe.assign(static_cast<std::size_t>(zustand.GesamtAnzahl), 0);
+    // A fresh list: the memory of one before is let go (and wiped), not
+    // reused with its TANs still in it. Its positions are 0 as the system
+    // hands the memory out; zeroing them once more would touch every page
+    // of a large list before the draw could begin.
+    TANFolge().swap(zustand.TANListe);
+    zustand.TANListe.resize(static_cast<std::size_t>(zustand.GesamtAnzahl));
     KorrigiereStellen(fenster, zustand, korrekturen);
 }
 

@@ -96,6 +96,9 @@ TEST_P(KorrekturTest, KorrigiertFelderUndSetztLaufzustand) {
     const auto& fall = GetParam();
     AufzeichnendesFenster fenster(fall.Sets, fall.TANs, fall.Stellen, "unbenutzt");
     Laufzustand zustand;
+    // The list of a run before, with room for the new one: none of its TANs
+    // may be found in the new list.
+    zustand.TANListe.assign(100000, 4711);
 
     std::vector<Korrektur> korrekturen;
     KorrigiereEingaben(fenster, zustand, korrekturen);
