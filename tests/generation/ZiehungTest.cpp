@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 #include <ostream>
@@ -86,6 +87,7 @@ struct Mengenfall {
     const char* Name;
     std::uint32_t Unten;
     std::uint32_t Oben;
+    TANMenge::Form Form;
     bool Gestreut = false;
 };
 
@@ -118,7 +120,7 @@ public:
     bool Ueberschrieben = false;
 };
 
-class TANMengeTest : public ::testing::TestWithParam<Mengenfall> {
+class BewachteMenge : public ::testing::Test {
 protected:
     void SetUp() override { MeldeSystemdiensteAn(Bewacht); }
     void TearDown() override {
@@ -130,18 +132,20 @@ protected:
     BewachterSpeicher Bewacht{Echt};
 };
 
+class TANMengeTest : public BewachteMenge, public ::testing::WithParamInterface<Mengenfall> {};
+
 // Both ends of the range and values crowding at its end (in the table form
 // they pass on over the table's end to its start): each is new once and
 // found again after that, also when added again in another order.
 TEST_P(TANMengeTest, JederWertIstEinmalNeuUndDannBekannt) {
-    const auto [name, unten, oben, gestreut] = GetParam();
+    const auto [name, unten, oben, form, gestreut] = GetParam();
     const std::vector<std::uint32_t> werte = {oben, oben - 1, unten, oben - 2,
                                               unten + (oben - unten) / 2};
     // A key that gives every value the last place of the table: they crowd
     // there and pass on over its end to its start.
     const TANMenge::Streuung schluessel{0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFF00000000u};
     TANMenge menge(unten, oben, werte.size(), gestreut ? &schluessel : nullptr);
-    EXPECT_EQ(menge.AlsTabelle(), oben - unten > 1000);
+    EXPECT_EQ(menge.Gestalt(), form);
     std::vector<bool> erstesMal, zweitesMal;
     for (const std::uint32_t wert : werte)
         erstesMal.push_back(menge.Einfuegen(wert));
@@ -151,15 +155,67 @@ TEST_P(TANMengeTest, JederWertIstEinmalNeuUndDannBekannt) {
     EXPECT_THAT(zweitesMal, ::testing::Each(false));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formen, TANMengeTest,
-                         ::testing::Values(Mengenfall{"BitJeWert", 10, 98},
-                                           // 65 values: the highest in a second word of bits.
-                                           Mengenfall{"EinBitImZweitenWort", 100, 164},
-                                           // 107 MiB of bits for five values: the table form.
-                                           Mengenfall{"TabelleDerWerte", 100000000, 999999998},
-                                           Mengenfall{"GestreuteTabelle", 100000000, 999999998,
-                                                      true}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Formen, TANMengeTest,
+    ::testing::Values(Mengenfall{"BitJeWert", 10, 98, TANMenge::Form::Bits},
+                      // 65 values: the highest in a second word of bits.
+                      Mengenfall{"EinBitImZweitenWort", 100, 164, TANMenge::Form::Bits},
+                      // 107 MiB of bits for five values: compartments.
+                      Mengenfall{"Faecher", 100000000, 999999998, TANMenge::Form::Faecher},
+                      Mengenfall{"GestreuteTabelle", 100000000, 999999998, TANMenge::Form::Tabelle,
+                                 true}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Values that follow each other crowd into one compartment of 32 places:
+// the rest go beside it, into a table that grows several times over. Each
+// value is new once and found again after that, those never added stay
+// new, and the values of the full compartment are found as well.
+TEST_F(BewachteMenge, FaecherLaufenInEineWachsendeTabelleUeber) {
+    constexpr std::uint32_t unten = 100000000;
+    constexpr std::uint32_t anzahl = 5000;
+    TANMenge menge(unten, 999999998, anzahl);
+    ASSERT_EQ(menge.Gestalt(), TANMenge::Form::Faecher);
+    for (std::uint32_t wert = unten; wert < unten + anzahl; ++wert)
+        ASSERT_TRUE(menge.Einfuegen(wert)) << wert;
+    for (std::uint32_t wert = unten + anzahl; wert-- > unten;)
+        ASSERT_FALSE(menge.Einfuegen(wert)) << wert;
+}
+
+// The search of a compartment that compares all places at once answers
+// as the loop over them does: for every fill from empty to full, with the
+// code at each taken place and with it nowhere, also where other codes
+// share its lower or upper byte.
+TEST(Fachsuche, GleichDerSchlichtenSuche) {
+    constexpr std::uint16_t code = 0x1234;
+    for (std::size_t belegt = 0; belegt <= TANMenge::FachPlaetze; ++belegt) {
+        for (std::size_t dort = 0; dort <= belegt; ++dort) {
+            alignas(64) std::array<std::uint16_t, TANMenge::FachPlaetze> fach{};
+            for (std::size_t i = 0; i < belegt; ++i)
+                fach[i] = static_cast<std::uint16_t>(i % 2 == 0 ? 0x1200 + i + 1
+                                                                : 0x0034 + 0x100 * (i + 0x40));
+            if (dort < belegt)
+                fach[dort] = code;
+            const int erwartet = TANMenge::SucheImFachSchlicht(fach.data(), code);
+            ASSERT_EQ(erwartet, dort < belegt ? -1 : static_cast<int>(belegt));
+            EXPECT_EQ(TANMenge::SucheImFach(fach.data(), code), erwartet)
+                << belegt << " taken, the code at " << dort;
+        }
+    }
+}
+
+// Two neighbouring values in one compartment have different codes, where a
+// compartment spans the most values it may (32000): in every compartment
+// of a part of the range, a value and the next one are both new.
+TEST_F(BewachteMenge, NachbarnImFachSindVerschieden) {
+    constexpr std::uint32_t unten = 100000000;
+    TANMenge menge(unten, 999999998, 2000);
+    ASSERT_EQ(menge.Gestalt(), TANMenge::Form::Faecher);
+    for (std::uint32_t wert = unten + 7; wert < unten + 8000000; wert += 7919) {
+        ASSERT_TRUE(menge.Einfuegen(wert)) << wert;
+        ASSERT_TRUE(menge.Einfuegen(wert + 1)) << wert + 1;
+        ASSERT_FALSE(menge.Einfuegen(wert)) << wert;
+    }
+}
 
 // The system's services, noting the last block of secret memory handed
 // out: the set's table, to look at where its values lie.
@@ -195,7 +251,7 @@ TEST(TANMengeGestreut, FolgendeWerteBildenKeineLangenKetten) {
     for (int schluessel = 0; schluessel < 5; ++schluessel) {
         const TANMenge::Streuung streuung{zufall(), zufall()};
         TANMenge menge(unten, 999999998, anzahl, &streuung);
-        ASSERT_TRUE(menge.AlsTabelle());
+        ASSERT_EQ(menge.Gestalt(), TANMenge::Form::Tabelle);
         for (std::uint32_t wert = unten; wert < unten + anzahl; ++wert)
             ASSERT_TRUE(menge.Einfuegen(wert));
         const std::span<const std::uint32_t> tabelle(
