@@ -10,7 +10,7 @@ namespace tanlisten {
 // The TANs of a run in drawing order. Their memory is kept out of core dumps
 // and wiped when the list lets go of it. Sized with resize, the list is not
 // written: the draw stores every position before the files read it.
-using TANFolge = std::vector<std::int32_t, UngefuellterGeheimallokator<std::int32_t>>;
+using TANFolge = std::vector<std::int32_t, Listenallokator<std::int32_t>>;
 
 // The state of one run. Owned by the window for its whole life; set by the
 // run, never saved. The list is emptied (and wiped) as soon as the files are

@@ -25,6 +25,15 @@ public:
     // Memory for what gives the TANs away: zeroed, kept out of core dumps
     // and crash reports. Throws std::bad_alloc when the system has none.
     virtual void* HoleGeheimspeicher(std::size_t bytes) = 0;
+    // The same, for a block that is written and read front to back (the
+    // run's list). Where HoleGeheimspeicher asks for huge pages, which make
+    // look-ups all over a large block cheap, this one does not: such a page
+    // is backed whole at its first touch, which in a virtual machine whose
+    // freed memory goes back to the host costs far more than the small
+    // pages a block read in order needs.
+    virtual void* HoleGeheimspeicherDerReiheNach(std::size_t bytes) {
+        return HoleGeheimspeicher(bytes);
+    }
     // Overwrites the block (in a way no compiler may leave out) and gives
     // it back; nullptr is nothing to give back.
     virtual void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept = 0;

@@ -26,9 +26,7 @@ void EmpfehleGrosseSeiten(void* speicher, std::size_t bytes) noexcept {
         ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
 }
 
-} // namespace
-
-void* PosixSystemdienste::HoleGeheimspeicher(std::size_t bytes) {
+void* BildeGeheimspeicherAb(std::size_t bytes) {
     if (bytes == 0)
         bytes = 1;
     void* speicher =
@@ -36,9 +34,21 @@ void* PosixSystemdienste::HoleGeheimspeicher(std::size_t bytes) {
     if (speicher == MAP_FAILED)
         throw std::bad_alloc();
     ::madvise(speicher, bytes, MADV_DONTDUMP);
-    // Only a wish: without huge pages the table works the same, more slowly.
+    return speicher;
+}
+
+} // namespace
+
+void* PosixSystemdienste::HoleGeheimspeicher(std::size_t bytes) {
+    void* speicher = BildeGeheimspeicherAb(bytes);
+    // Only a wish: without huge pages the set of drawn values works the
+    // same, more slowly.
     EmpfehleGrosseSeiten(speicher, bytes);
     return speicher;
+}
+
+void* PosixSystemdienste::HoleGeheimspeicherDerReiheNach(std::size_t bytes) {
+    return BildeGeheimspeicherAb(bytes);
 }
 
 void PosixSystemdienste::GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept {

@@ -11,6 +11,7 @@ namespace tanlisten {
 class PosixSystemdienste final : public Systemdienste {
 public:
     void* HoleGeheimspeicher(std::size_t bytes) override;
+    void* HoleGeheimspeicherDerReiheNach(std::size_t bytes) override;
     void GibGeheimspeicherZurueck(void* speicher, std::size_t bytes) noexcept override;
     void LoescheSicher(void* speicher, std::size_t bytes) noexcept override;
     Fehlergrund Zufallsbytes(void* ziel, std::size_t laenge) override;

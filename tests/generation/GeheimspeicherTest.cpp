@@ -1,6 +1,7 @@
 // Memory that holds TANs: out of core dumps for as long as it is held, and
 // wiped before it goes back to the system.
 #include "generation/Geheimspeicher.h"
+#include "generation/Laufzustand.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,23 @@ TEST(Geheimspeicher, KommtInKeinSpeicherabbild) {
         std::vector<std::int32_t, Geheimallokator<std::int32_t>> liste(bytes / 4, 1);
         EXPECT_NE(Seitenmerkmale(liste.data()).find(" dd"), std::string::npos)
             << bytes << " bytes: " << Seitenmerkmale(liste.data());
+    }
+}
+
+// The run's list, filled and read in order, is out of core dumps too, but
+// not asked for huge pages, which the set of drawn values, looked up all
+// over, is ("hg": huge pages advised).
+TEST(Geheimspeicher, DieListeOhneGrosseSeiten) {
+    constexpr std::size_t bytes = std::size_t{8} << 20;
+    TANFolge liste;
+    liste.resize(bytes / 4);
+    std::vector<std::int32_t, Geheimallokator<std::int32_t>> menge(bytes / 4);
+    const std::string listenmerkmale = Seitenmerkmale(liste.data());
+    EXPECT_NE(listenmerkmale.find(" dd"), std::string::npos) << listenmerkmale;
+    EXPECT_EQ(listenmerkmale.find(" hg"), std::string::npos) << listenmerkmale;
+    if (std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) {
+        EXPECT_NE(Seitenmerkmale(menge.data()).find(" hg"), std::string::npos)
+            << Seitenmerkmale(menge.data());
     }
 }
 
