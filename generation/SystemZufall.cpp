@@ -41,17 +41,20 @@ void SystemZufall::ZahlenUnter(std::uint32_t grenze, std::span<std::uint32_t> zi
     }
     const std::uint32_t schwelle = LetzteSchwelle;
     std::size_t position = Position;
-    for (std::uint32_t& zahl : ziel) {
-        std::uint64_t produkt;
-        do {
-            if (position == Puffer.size()) {
-                Position = position;
-                FuellePuffer();
-                position = 0;
-            }
-            produkt = std::uint64_t{Puffer[position++]} * grenze;
-        } while (static_cast<std::uint32_t>(produkt) < schwelle);
-        zahl = static_cast<std::uint32_t>(produkt >> 32);
+    // Each word's number is stored where the next number goes, and the place
+    // moves on only when the word is taken: no branch on the rejection,
+    // which at 9 digits throws away one word in six at random and would
+    // mispredict as often.
+    std::size_t n = 0;
+    while (n < ziel.size()) {
+        if (position == Puffer.size()) {
+            Position = position;
+            FuellePuffer();
+            position = 0;
+        }
+        const std::uint64_t produkt = std::uint64_t{Puffer[position++]} * grenze;
+        ziel[n] = static_cast<std::uint32_t>(produkt >> 32);
+        n += static_cast<std::uint32_t>(produkt) >= schwelle ? 1 : 0;
     }
     Position = position;
 }

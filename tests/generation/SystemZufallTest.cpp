@@ -95,6 +95,22 @@ TEST_P(Verwerfen, MehrereVerworfeneWorteInFolge) {
     EXPECT_EQ(zufall.ZahlUnter(grenze), (std::uint64_t{Fuellwort} * grenze) >> 32);
 }
 
+// The same words asked for as numbers in a row: the word exactly at the
+// threshold is taken, every one below it thrown away.
+TEST_P(Verwerfen, InFolgeGenauAnDerSchwelle) {
+    const std::uint32_t grenze = GetParam();
+    const auto rest = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % grenze);
+    const std::uint32_t verworfen = (rest - 1) * Inverses(grenze);
+    const std::uint32_t genommen = rest * Inverses(grenze);
+    Skriptworte = {0, verworfen, (rest / 2) * Inverses(grenze), verworfen, genommen};
+    SystemZufall zufall(&SkriptBytes);
+
+    std::vector<std::uint32_t> zahlen(2);
+    zufall.ZahlenUnter(grenze, zahlen);
+    EXPECT_EQ(zahlen[0], (std::uint64_t{genommen} * grenze) >> 32);
+    EXPECT_EQ(zahlen[1], (std::uint64_t{Fuellwort} * grenze) >> 32);
+}
+
 // Words from a seeded generator, continued from one block to the next.
 std::mt19937 Wortfolge;
 
