@@ -42,16 +42,21 @@ template <typename T> struct Geheimallokator {
     Geheimallokator() = default;
     template <typename U> Geheimallokator(const Geheimallokator<U>&) noexcept {}
 
-    T* allocate(std::size_t anzahl) {
-        if (anzahl > static_cast<std::size_t>(-1) / sizeof(T))
-            throw std::bad_array_new_length();
-        return static_cast<T*>(HoleGeheimspeicher(anzahl * sizeof(T)));
-    }
+    T* allocate(std::size_t anzahl) { return static_cast<T*>(HoleGeheimspeicher(Bytes(anzahl))); }
     void deallocate(T* speicher, std::size_t anzahl) noexcept {
         GibGeheimspeicherZurueck(speicher, anzahl * sizeof(T));
     }
 
     template <typename U> bool operator==(const Geheimallokator<U>&) const noexcept { return true; }
+
+protected:
+    // The bytes of anzahl elements; a count whose bytes do not fit a size_t
+    // is refused, not wrapped round to a small block.
+    static std::size_t Bytes(std::size_t anzahl) {
+        if (anzahl > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return anzahl * sizeof(T);
+    }
 };
 
 // For the run's list, which the draw fills front to back before the files
@@ -60,19 +65,14 @@ template <typename T> struct Geheimallokator {
 // memory is asked for in small pages (HoleGeheimspeicherDerReiheNach). Both
 // save the run time at its start: a pass over the whole list before the
 // draw could begin, and the backing of huge pages at their first touch.
-template <typename T> struct Listenallokator {
+template <typename T> struct Listenallokator : Geheimallokator<T> {
     using value_type = T;
 
     Listenallokator() = default;
     template <typename U> Listenallokator(const Listenallokator<U>&) noexcept {}
 
     T* allocate(std::size_t anzahl) {
-        if (anzahl > static_cast<std::size_t>(-1) / sizeof(T))
-            throw std::bad_array_new_length();
-        return static_cast<T*>(HoleGeheimspeicherDerReiheNach(anzahl * sizeof(T)));
-    }
-    void deallocate(T* speicher, std::size_t anzahl) noexcept {
-        GibGeheimspeicherZurueck(speicher, anzahl * sizeof(T));
+        return static_cast<T*>(HoleGeheimspeicherDerReiheNach(Geheimallokator<T>::Bytes(anzahl)));
     }
 
     template <typename U> void construct(U* ort) noexcept(noexcept(::new (ort) U)) {
@@ -81,8 +81,6 @@ template <typename T> struct Listenallokator {
     template <typename U, typename... Werte> void construct(U* ort, Werte&&... werte) {
         ::new (static_cast<void*>(ort)) U(std::forward<Werte>(werte)...);
     }
-
-    template <typename U> bool operator==(const Listenallokator<U>&) const noexcept { return true; }
 };
 
 } // namespace tanlisten
