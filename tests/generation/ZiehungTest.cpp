@@ -179,6 +179,8 @@ TEST_F(BewachteMenge, FaecherLaufenInEineWachsendeTabelleUeber) {
         ASSERT_TRUE(menge.Einfuegen(wert)) << wert;
     for (std::uint32_t wert = unten + anzahl; wert-- > unten;)
         ASSERT_FALSE(menge.Einfuegen(wert)) << wert;
+    for (std::uint32_t wert = unten + anzahl; wert < unten + anzahl + 100; ++wert)
+        ASSERT_TRUE(menge.Einfuegen(wert)) << wert;
 }
 
 // The search of a compartment that compares all places at once answers
