@@ -163,8 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
                       // 107 MiB of bits for five values: compartments.
                       Mengenfall{"Faecher", 100000000, 999999998, TANMenge::Form::Faecher},
                       Mengenfall{"GestreuteTabelle", 100000000, 999999998, TANMenge::Form::Tabelle,
-                                 true}),
+                                 true},
+                      // A key, but a range whose bits take less than the table.
+                      Mengenfall{"GestreutAberBits", 10, 98, TANMenge::Form::Bits, true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A range with 0 in it (0 marks a free place) or with no values at all is
+// refused, in every form.
+TEST(TANMengeBereich, NullOderLeerWirdAbgelehnt) {
+    const TANMenge::Streuung schluessel{3, 0};
+    for (const TANMenge::Streuung* streuung :
+         {static_cast<const TANMenge::Streuung*>(nullptr), &schluessel}) {
+        EXPECT_THROW(TANMenge(0, 98, 5, streuung), std::invalid_argument);
+        EXPECT_THROW(TANMenge(0, 999999998, 5, streuung), std::invalid_argument);
+        EXPECT_THROW(TANMenge(100, 99, 5, streuung), std::invalid_argument);
+    }
+}
 
 // Values that follow each other crowd into one compartment of 32 places:
 // the rest go beside it, into a table that grows several times over. Each
