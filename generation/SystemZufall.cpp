@@ -15,26 +15,17 @@ void SystemZufall::FuellePuffer() {
 }
 
 std::uint32_t SystemZufall::ZahlUnter(std::uint32_t grenze) {
-    // Multiply-and-shift with rejection of the few products that would make
-    // some results more likely than others (Lemire, "Fast Random Integer
-    // Generation in an Interval", 2019).
-    std::uint64_t produkt = std::uint64_t{Wort()} * grenze;
-    auto unten = static_cast<std::uint32_t>(produkt);
-    if (unten < grenze) {
-        const std::uint32_t schwelle = static_cast<std::uint32_t>(-grenze) % grenze;
-        while (unten < schwelle) {
-            produkt = std::uint64_t{Wort()} * grenze;
-            unten = static_cast<std::uint32_t>(produkt);
-        }
-    }
-    return static_cast<std::uint32_t>(produkt >> 32);
+    std::uint32_t zahl;
+    SystemZufall::ZahlenUnter(grenze, std::span(&zahl, 1));
+    return zahl;
 }
 
 void SystemZufall::ZahlenUnter(std::uint32_t grenze, std::span<std::uint32_t> ziel) {
-    // The same words and numbers as ZahlUnter one after the other, in a loop
-    // that keeps its place in the buffer in a register and computes the
-    // threshold once per bound, not once per number: called millions of
-    // times, ZahlUnter spent more time on its own calls than on the numbers.
+    // Multiply-and-shift with rejection of the few products that would make
+    // some results more likely than others (Lemire, "Fast Random Integer
+    // Generation in an Interval", 2019). The threshold is kept for the last
+    // bound, and the place in the buffer in a register: the draw asks for
+    // millions of numbers.
     if (grenze != LetzteGrenze) {
         LetzteSchwelle = static_cast<std::uint32_t>(-grenze) % grenze;
         LetzteGrenze = grenze;

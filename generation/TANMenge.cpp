@@ -1,6 +1,7 @@
 #include "generation/TANMenge.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace tanlisten {
@@ -65,8 +66,7 @@ bool TANMenge::InUeberlauf(std::uint32_t wert) {
         return false;
     UeberlaufWerte.push_back(wert);
     // Full as it was made for: one twice the size takes its values.
-    if (UeberlaufWerte.size() % UeberlaufAnfang == 0 &&
-        (UeberlaufWerte.size() & (UeberlaufWerte.size() - 1)) == 0) {
+    if (UeberlaufWerte.size() >= UeberlaufAnfang && std::has_single_bit(UeberlaufWerte.size())) {
         auto groesser = std::make_unique<TANMenge>(Unten, Oben, 2 * UeberlaufWerte.size(),
                                                    &UeberlaufSchluessel);
         for (const std::uint32_t alt : UeberlaufWerte)
